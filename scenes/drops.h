@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+#include "shell/draw_context.h"
+
+inline constexpr int kDropCount = 128;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A drop's main colour and the slightly darker colour of its corners.
+struct DropColours {
+    Rgb main;
+    Rgb edge;
+};
+
+DropColours drop_colours(int drop);
+
+// 128 purple drops falling down a band of the landscape from 34400 to 65832.
+void draw_drops(std::int32_t demo_time, const DrawContext& ctx);

@@ -1,0 +1,23 @@
+#include "shell/pictures.h"
+
+#include <cstdio>
+
+void PictureSet::load() {
+    for (std::size_t i = 0; i < kPictureCount; ++i) {
+        SDL_RWops* stream = SDL_RWFromFile(kPicturePaths[i], "rb");
+        // The loader closes the stream; a stream that did not open is reported as such.
+        surfaces_[i] = stream != nullptr ? SDL_LoadBMP_RW(stream, 1) : nullptr;
+        if (surfaces_[i] == nullptr) {
+            std::fprintf(stderr, "zentrova: cannot load %s: %s\n", kPicturePaths[i],
+                         SDL_GetError());
+        }
+    }
+}
+
+void PictureSet::release(SDL_Surface* screen) {
+    for (SDL_Surface*& surface : surfaces_) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+    SDL_FreeSurface(screen);
+}

@@ -1,0 +1,6 @@
+#include "shell/quit_rule.h"
+
+bool ends_demo(const SDL_Event& event) {
+    return (event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYBUTTONUP) &&
+           event.jbutton.button == 8;
+}

@@ -1,0 +1,23 @@
+#include "tools/capture/frame_schedule.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "shell/demo_clock.h"
+#include "shell/layer_table.h"
+
+FrameSchedule schedule_at_fps(int fps) {
+    FrameSchedule schedule;
+    for (std::int64_t i = 0;; ++i) {
+        const auto time = static_cast<std::int32_t>(kMusicStartTime + i * 1000 / fps);
+        schedule.push_back(time);
+        if (time >= kDemoEnd) {
+            return schedule;
+        }
+    }
+}
+
+bool is_strictly_increasing(const FrameSchedule& schedule) {
+    return std::adjacent_find(schedule.begin(), schedule.end(), std::greater_equal<>()) ==
+           schedule.end();
+}
