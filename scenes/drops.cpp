@@ -14,10 +14,14 @@ constexpr int kBandLeftColumn = 122;
 constexpr int kBandRows = 128;
 
 // Every drop has its own phase; the 128 phases are all different.
-constexpr int drop_phase(int k) { return (k ^ 0x54) & 0x7F; }
+constexpr int drop_phase(int k) {
+    return (k ^ 0x54) & 0x7F;
+}
 
 // Each of the 64 column offsets belongs to exactly two drops.
-constexpr int drop_column_offset(int k) { return (((k ^ 0x38) * (5 - k)) >> 1) & 0x3F; }
+constexpr int drop_column_offset(int k) {
+    return (((k ^ 0x38) * (5 - k)) >> 1) & 0x3F;
+}
 
 void put(const DrawContext& ctx, int x, int y, std::uint16_t colour) {
     // A drop on the band's last row reaches one row below the screen; those pixels are dropped.

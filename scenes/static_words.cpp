@@ -47,8 +47,9 @@ void draw_pieces(std::int32_t demo_time, const DrawContext& ctx, Picture strip,
                  const std::array<Piece, 6>& pieces, std::int32_t end) {
     for (const Piece& piece : pieces) {
         if (in_window(demo_time, piece.from, end)) {
-            blit_part(ctx, ctx.pictures[strip], SDL_Rect{piece.strip_x, 0, piece.width, kStripHeight},
-                      piece.screen_x, kPieceRow);
+            blit_part(ctx, ctx.pictures[strip],
+                      SDL_Rect{piece.strip_x, 0, piece.width, kStripHeight}, piece.screen_x,
+                      kPieceRow);
         }
     }
 }

@@ -25,4 +25,6 @@ inline constexpr std::int32_t kDelayStep = 23;
 // Fills the table with one draw per value. Each value lands on the r-th empty slot after the
 // previous value's slot, counting cyclically, with r = draw & 255; a draw of 0 counts as 256 so
 // that no value is lost.
-BlockDelayTable fill_block_delay_table(const std::function<int()>& draw = [] { return std::rand(); });
+BlockDelayTable fill_block_delay_table(const std::function<int()>& draw = [] {
+    return std::rand();
+});

@@ -38,7 +38,7 @@ inline constexpr std::int32_t edge_steps(std::int32_t demo_time, std::int32_t st
 
 // Holds the screen locked while a layer writes its pixels directly, on SDL builds that need it.
 class ScreenLock {
-public:
+  public:
     explicit ScreenLock(SDL_Surface* screen) : screen_(SDL_MUSTLOCK(screen) ? screen : nullptr) {
         if (screen_ != nullptr) {
             SDL_LockSurface(screen_);
@@ -52,12 +52,13 @@ public:
     ScreenLock(const ScreenLock&) = delete;
     ScreenLock& operator=(const ScreenLock&) = delete;
 
-private:
+  private:
     SDL_Surface* screen_;
 };
 
 // A fill of the screen, clipped by SDL. A zero width or height draws nothing.
-inline void fill(const DrawContext& ctx, int x, int y, int width, int height, std::uint16_t colour) {
+inline void fill(const DrawContext& ctx, int x, int y, int width, int height,
+                 std::uint16_t colour) {
     SDL_Rect rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(width),
                   static_cast<Uint16>(height)};
     SDL_FillRect(ctx.screen, &rect, colour);

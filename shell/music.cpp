@@ -33,4 +33,6 @@ void Music::stop() {
     }
 }
 
-void Music::close() { Mix_CloseAudio(); }
+void Music::close() {
+    Mix_CloseAudio();
+}

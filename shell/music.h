@@ -5,7 +5,7 @@
 // The demo's one XM module, played once through SDL_mixer. If audio cannot open or the module
 // cannot load, the demo runs silent with its timing unchanged.
 class Music {
-public:
+  public:
     // Opens audio at the handheld's rate, loads the module and starts it once.
     void start();
     // Halts the music and frees the module.
@@ -13,6 +13,6 @@ public:
     // Closes audio; call after the pictures are freed.
     void close();
 
-private:
+  private:
     Mix_Music* music_ = nullptr;
 };

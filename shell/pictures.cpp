@@ -21,3 +21,9 @@ void PictureSet::release(SDL_Surface* screen) {
     }
     SDL_FreeSurface(screen);
 }
+
+void PictureSet::replace(Picture role, SDL_Surface* surface) {
+    SDL_Surface*& slot = surfaces_[static_cast<std::size_t>(role)];
+    SDL_FreeSurface(slot);
+    slot = surface;
+}

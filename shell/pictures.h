@@ -20,22 +20,32 @@ enum class Picture : std::size_t {
 inline constexpr std::size_t kPictureCount = 8;
 
 inline constexpr std::array<const char*, kPictureCount> kPicturePaths = {
-    "data/molquist.bmp",  "data/present.bmp",    "data/zentrova.bmp", "data/waterfall.bmp",
-    "data/tarvelin.bmp",  "data/bexomunder.bmp", "data/gorpa.bmp",    "data/wumble.bmp",
+    "data/molquist.bmp", "data/present.bmp",    "data/zentrova.bmp", "data/waterfall.bmp",
+    "data/tarvelin.bmp", "data/bexomunder.bmp", "data/gorpa.bmp",    "data/wumble.bmp",
 };
 
 // Owns the pictures from start-up to shutdown. A picture that fails to load stays null:
 // SDL refuses blits from it, so its layers draw nothing.
 class PictureSet {
-public:
+  public:
+    PictureSet() = default;
+    ~PictureSet() { release(nullptr); }
+    PictureSet(const PictureSet&) = delete;
+    PictureSet& operator=(const PictureSet&) = delete;
+
     // Loads every picture relative to the working directory, in the file's own pixel format.
     // Each failure prints one warning line naming the file and SDL's reason.
     void load();
     // Frees the pictures in load order, then the screen (which SDL ignores for the display).
     void release(SDL_Surface* screen);
 
-    SDL_Surface* operator[](Picture role) const { return surfaces_[static_cast<std::size_t>(role)]; }
+    // Puts a picture made elsewhere in a role, freeing the one it replaces.
+    void replace(Picture role, SDL_Surface* surface);
 
-private:
+    SDL_Surface* operator[](Picture role) const {
+        return surfaces_[static_cast<std::size_t>(role)];
+    }
+
+  private:
     std::array<SDL_Surface*, kPictureCount> surfaces_{};
 };
