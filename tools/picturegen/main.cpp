@@ -1,0 +1,24 @@
+// zentrova-picturegen OUTDIR: draws the demo's eight pictures into OUTDIR as 5-6-5 BMP files.
+
+#include <cstdio>
+#include <string>
+
+#include "bmp565.h"
+#include "dither.h"
+#include "pictures.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+        return 2;
+    }
+    const std::string out_dir = argv[1];
+    for (const PictureEntry& entry : picture_catalogue()) {
+        const std::string path = out_dir + "/" + entry.file_name;
+        if (!write_bmp565(path, dither_to_565(entry.draw()))) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
