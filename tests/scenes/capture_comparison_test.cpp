@@ -1,0 +1,166 @@
+// Renders whole captures with the real capture tool over fixture pictures and compares every
+// frame, pixel for pixel, with the reference rendering. Each test runs in its own process (ctest
+// starts one per test), and the reference restarts rand() as a fresh process has it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "tests/reference/reference_demo.h"
+#include "tests/scenes/capture_run.h"
+#include "tests/scenes/fixture_pictures.h"
+
+namespace {
+
+using Schedule = std::vector<std::int32_t>;
+
+// The demo's loop at a steady frame rate: 400 ms, then one frame every 1000/fps ms (rounded
+// down from the start), up to the first frame at or past the end.
+Schedule at_frame_rate(int fps) {
+    Schedule times;
+    for (std::int64_t i = 0; times.empty() || times.back() < 70000; ++i) {
+        times.push_back(static_cast<std::int32_t>(400 + i * 1000 / fps));
+    }
+    return times;
+}
+
+Schedule sorted_unique(Schedule times) {
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    return times;
+}
+
+// Every window's start and end with the millisecond on either side, the moving edges' first
+// steps, and the dissolve's and the tile swap's switch moments for a few blocks of the table.
+Schedule edge_times(const reference::DelayTable& delays) {
+    Schedule times;
+    const std::int32_t window_edges[] = {
+        3840,  7192,  7960,  8920,  9880,  10360, 10600, 11000, 11960, 12920, 13880,
+        14360, 14600, 15000, 24400, 30000, 30600, 34400, 35448, 45900, 45908, 46692,
+        46800, 46808, 48184, 48192, 49568, 49720, 53400, 57080, 60760, 60768, 61840,
+        61848, 61888, 61896, 63272, 63280, 65766, 65832, 70000,
+    };
+    for (const std::int32_t edge : window_edges) {
+        times.insert(times.end(), {edge - 1, edge, edge + 1});
+    }
+    for (const std::int32_t delay : {1, 47, 3014, 6878}) {
+        EXPECT_NE(std::find(delays.begin(), delays.end(), delay), delays.end()) << delay;
+        for (const std::int32_t d : {0, 1, 2047, 2048}) {
+            times.push_back(15000 + delay + d);
+        }
+        times.insert(times.end(), {30600 + (delay >> 1), 30601 + (delay >> 1)});
+    }
+    times.push_back(34040);
+    return sorted_unique(times);
+}
+
+// Every millisecond of a few short spans where one scene hands over to the next.
+Schedule millisecond_spans() {
+    const std::pair<std::int32_t, std::int32_t> spans[] = {
+        {14990, 15040}, {30590, 30640}, {34395, 34420}, {35440, 35460}, {45895, 45925},
+        {46685, 46700}, {48180, 48200}, {49560, 49575}, {49715, 49725}, {60750, 60775},
+        {61830, 61905}, {63265, 63285}, {65755, 65840}, {69995, 70001},
+    };
+    Schedule times;
+    for (const auto& [from, to] : spans) {
+        for (std::int32_t t = from; t < to; ++t) {
+            times.push_back(t);
+        }
+    }
+    return times;
+}
+
+std::string describe_difference(const reference::Image& expected, const reference::Image& actual) {
+    int count = 0;
+    std::ostringstream first;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            if (expected.at(x, y) != actual.at(x, y) && count++ < 5) {
+                first << " (" << x << "," << y << ") expected 0x" << std::hex << expected.at(x, y)
+                      << " got 0x" << actual.at(x, y) << std::dec;
+            }
+        }
+    }
+    return std::to_string(count) + " pixels differ, first:" + first.str();
+}
+
+// Captures `schedule` in a folder holding the fixture pictures and compares every frame.
+void expect_capture_matches_reference(const std::vector<FixturePicture>& pictures,
+                                      const Schedule& schedule, const std::string& arguments) {
+    TempFolder folder;
+    write_fixture_data(folder.path(), pictures);
+    const CaptureResult capture = run_capture(folder.path(), arguments + " --frames frames");
+    ASSERT_EQ(capture.status, 0);
+    const auto written =
+        std::distance(std::filesystem::directory_iterator(folder.path() / "frames"),
+                      std::filesystem::directory_iterator());
+    ASSERT_EQ(written, static_cast<std::ptrdiff_t>(schedule.size()));
+
+    reference::ReferenceDemo reference(folder.path() / "data");
+    for (const std::int32_t t : schedule) {
+        reference.render(t);
+        const auto path = folder.path() / "frames" / frame_file(t);
+        const auto frame = read_frame_png(path);
+        ASSERT_TRUE(frame) << path;
+        if (frame->pixels != reference.screen().pixels) {
+            write_frame_png(folder.path() / ("reference-" + frame_file(t)), reference.screen());
+            folder.keep();
+            FAIL() << "frame at " << t
+                   << " ms: " << describe_difference(reference.screen(), *frame);
+        }
+        std::filesystem::remove(path);
+    }
+    std::printf("compared %zu frames, %d to %d ms\n", schedule.size(), schedule.front(),
+                schedule.back());
+}
+
+TEST(CaptureComparison, BlockTableMatchesTheReferenceFill) {
+    TempFolder folder;
+    const CaptureResult capture = run_capture(folder.path(), "--table");
+    ASSERT_EQ(capture.status, 0);
+    const reference::ReferenceDemo reference(folder.path() / "data");
+    std::ostringstream expected;
+    for (int row = 0; row < 15; ++row) {
+        for (int column = 0; column < 20; ++column) {
+            expected << (column == 0 ? "" : " ") << reference.delays()[row * 20 + column];
+        }
+        expected << "\n";
+    }
+    EXPECT_EQ(capture.output, expected.str());
+}
+
+TEST(CaptureComparison, EveryWindowEdge) {
+    const Schedule times = edge_times(reference::ReferenceDemo("").delays());
+    expect_capture_matches_reference(fixture_at_role_sizes(), times,
+                                     "--times " + times_argument(times));
+}
+
+TEST(CaptureComparison, EveryMillisecondAroundTheHandOvers) {
+    const Schedule times = millisecond_spans();
+    expect_capture_matches_reference(fixture_at_role_sizes(), times,
+                                     "--times " + times_argument(times));
+}
+
+TEST(CaptureComparison, SevenFramesASecond) {
+    expect_capture_matches_reference(fixture_at_role_sizes(), at_frame_rate(7), "--fps 7");
+}
+
+TEST(CaptureComparison, SixtyFramesASecondSlow) {
+    expect_capture_matches_reference(fixture_at_role_sizes(), at_frame_rate(60), "--fps 60");
+}
+
+TEST(CaptureComparison, OddPictureSizesAndMissingPicturesAtEveryWindowEdge) {
+    const Schedule times = edge_times(reference::ReferenceDemo("").delays());
+    expect_capture_matches_reference(fixture_with_odd_sizes(), times,
+                                     "--times " + times_argument(times));
+}
+
+TEST(CaptureComparison, OddPictureSizesAndMissingPicturesAtThirteenFramesASecond) {
+    expect_capture_matches_reference(fixture_with_odd_sizes(), at_frame_rate(13), "--fps 13");
+}
+
+TEST(CaptureComparison, NoPicturesAtAll) {
+    expect_capture_matches_reference({}, at_frame_rate(5), "--fps 5");
+}
+
+}  // namespace
