@@ -1,0 +1,373 @@
+#include "tools/composer/song.h"
+
+#include <string_view>
+#include <utility>
+
+#include "tools/composer/instruments.h"
+#include "tools/composer/notation.h"
+
+namespace composer {
+namespace {
+
+enum Channel : int {
+    kKickCh,
+    kSnareCh,
+    kHatCh,
+    kBassCh,
+    kPad1Ch,
+    kPad2Ch,
+    kPad3Ch,
+    kArpCh,
+    kLeadCh,
+    kEchoCh,
+    kBellCh,
+    kBell2Ch,
+    kCrashCh,
+    kSweepCh,
+    kChannelCount,
+};
+
+// The demo's clock reads 400 ms when the music starts, so a scene at demo time t plays
+// against music time t - 400.
+constexpr int32_t kClockLeadMs = 400;
+constexpr int32_t cue(int32_t demoMs) {
+    return demoMs - kClockLeadMs;
+}
+
+constexpr int kSpeed = 6;
+constexpr int kLeadVolume = 44;  // the lead sample's own volume, for its echo
+constexpr std::string_view kEmptyBar = "................";
+
+// ---------------------------------------------------------------------------------------------
+// Helpers that spell out the recurring parts of a section.
+
+// Pads: one three-note chord per `rowsEach` rows on the three pad channels.
+void pads(PatternBuilder& b, std::string_view chords, int rowsEach, int volume, int startRow = 0) {
+    int row = startRow;
+    size_t pos = 0;
+    while (pos < chords.size()) {
+        size_t bar = chords.find('|', pos);
+        if (bar == std::string_view::npos) {
+            bar = chords.size();
+        }
+        std::string_view chord = chords.substr(pos, bar - pos);
+        int voice = 0;
+        for (size_t i = 0; i < chord.size();) {
+            if (chord[i] == ' ') {
+                ++i;
+                continue;
+            }
+            b.note(row, kPad1Ch + voice, Ins::kPad, chord.substr(i, 3), volume);
+            ++voice;
+            i += 3;
+        }
+        row += rowsEach;
+        pos = bar + 1;
+    }
+}
+
+// Arpeggio over chords of three notes: `figure` holds one step per row, digits 0-2 pick a
+// chord note, 3-5 the same an octave up, '.' rests; it repeats over each chord's rows.
+void arpeggio(PatternBuilder& b, int channel, Ins instrument, std::string_view chords, int rowsEach,
+              std::string_view figure, int volume, int startRow = 0) {
+    int row = startRow;
+    size_t pos = 0;
+    while (pos < chords.size()) {
+        size_t bar = chords.find('|', pos);
+        if (bar == std::string_view::npos) {
+            bar = chords.size();
+        }
+        std::string_view chord = chords.substr(pos, bar - pos);
+        std::vector<uint8_t> notes;
+        for (size_t i = 0; i < chord.size();) {
+            if (chord[i] == ' ') {
+                ++i;
+                continue;
+            }
+            notes.push_back(parseNote(chord.substr(i, 3)));
+            i += 3;
+        }
+        for (int step = 0; step < rowsEach; ++step) {
+            const char c = figure[step % figure.size()];
+            if (c != '.') {
+                const int index = c - '0';
+                const auto n = static_cast<uint8_t>(notes.at(index % 3) + 12 * (index / 3));
+                b.note(row + step, channel, instrument, n, volume);
+            }
+        }
+        row += rowsEach;
+        pos = bar + 1;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The sections. Bars are 16 rows of sixteenth notes. Key: A minor.
+
+// Darkness before the static: a low chord swells, a few bells, noise rising into the static.
+void intro(PatternBuilder& b, int64_t) {
+    pads(b, "A-2 E-3 A-3", 16, 0x30);
+    b.track(kBassCh, Ins::kBass, ".8 A-1:20 .7");
+    b.track(kBellCh, Ins::kBell, "E-5:18 .4 A-5:12 .4 B-5:10 .2 C-6:0C .2");
+    b.track(kSweepCh, Ins::kSweep, ".6 C-5:30 .9");
+}
+
+// The static and the two words: a build-up, bells on the word pieces as they land.
+void staticWords(PatternBuilder& b, int64_t startUs) {
+    pads(b, "A-3 C-4 E-4 | | A-3 C-4 F-4 | G-3 B-3 D-4 | A-3 D-4 F-4 | G#3 B-3 E-4", 16, 0x2C);
+    b.drums(kHatCh,
+            "h.h.h.h.h.h.h.h. | h.h.h.h.h.h.hhh. | h.H.h.H.h.H.h.H. | h.H.h.H.h.H.h.H. |"
+            "hhHhhhHhhhHhhhHh | hhHhhhHhhhHhOhOh");
+    b.drums(kKickCh,
+            repeat("................", 2) + repeat("K...K...K...K...", 3) + "K...K...K...K.K.");
+    b.drums(kSnareCh, repeat("................", 4) + "....S.......S... | S...S...S.S.SSSS");
+    b.drums(kCrashCh, "................ | ................ | C...............");
+    b.track(kBassCh, Ins::kBass,
+            ".16 | A-1:28 .3 A-1:28 .3 A-1:2C .3 A-1:2C . A-2:28 . |"
+            " F-1 . F-1 . F-2 . F-1 . F-1 . F-1 . F-2 . F-1 . |"
+            " G-1 . G-1 . G-2 . G-1 . G-1 . G-1 . G-2 . G-1 . |"
+            " D-2 . D-2 . D-3 . D-2 . D-2 . D-2 . D-3 . D-2 . |"
+            " E-1 . E-1 . E-2 . E-1 . E-1 E-1 E-2 E-1 E-2 E-1 E-2 E-2");
+    arpeggio(b, kArpCh, Ins::kPluck,
+             "A-4 C-5 E-5 | A-4 C-5 F-5 | G-4 B-4 D-5 | A-4 D-5 F-5 |"
+             "G#4 B-4 E-5",
+             16, "0123", 0x1C, 32 - 16);
+    b.track(kSweepCh, Ins::kSweep, ".77 C-5:34 .18");
+
+    // Each letter piece of the two words gets a bell note, a rising figure per word.
+    static constexpr std::pair<int32_t, const char*> kPieces[] = {
+        {7192, "E-5"},  {7960, "A-5"},  {8920, "C-6"},  {9880, "D-6"},
+        {10360, "E-6"}, {10600, "G-6"}, {11000, "B-5"}, {11960, "D-6"},
+        {12920, "F-6"}, {13880, "E-6"}, {14360, "G#6"}, {14600, "B-6"},
+    };
+    const int64_t rowUs = 15000000 / 129;
+    for (const auto& [demoMs, note] : kPieces) {
+        const int64_t offsetUs = int64_t{cue(demoMs)} * 1000 - startUs;
+        const auto row = static_cast<int>((offsetUs + rowUs / 2) / rowUs);
+        b.note(row, kBellCh, Ins::kBell, note, 0x30);
+    }
+}
+
+// The title dissolves in: the theme, full band.
+void theme(PatternBuilder& b, int64_t) {
+    pads(b,
+         "A-3 C-4 E-4 | A-3 C-4 F-4 | G-3 C-4 E-4 | G-3 B-3 D-4 |"
+         "A-3 C-4 E-4 | A-3 C-4 F-4 | A-3 D-4 F-4 | G#3 B-3 E-4",
+         16, 0x24);
+    b.drums(kKickCh, repeat("K...K...K...K...", 8));
+    b.drums(kSnareCh, repeat("....S.......S...", 3) + "....S.......S.SS |" +
+                          repeat("....S.......S...", 3) + "....S...S.S.SSSS");
+    b.drums(kHatCh, repeat("h.O.h.O.h.O.h.Oh", 8));
+    b.drums(kCrashCh, "C............... |" + repeat(kEmptyBar, 3) + "| C...............");
+    b.track(kBassCh, Ins::kBass,
+            "A-1 . A-1 . A-2 . A-1 . A-1 . A-1 . A-2 . A-1 . |"
+            " F-1 . F-1 . F-2 . F-1 . F-1 . F-1 . F-2 . F-1 . |"
+            " C-2 . C-2 . C-3 . C-2 . C-2 . C-2 . C-3 . C-2 . |"
+            " G-1 . G-1 . G-2 . G-1 . G-1 . G-1 . G-2 . G-1 . |"
+            " A-1 . A-1 . A-2 . A-1 . A-1 . A-1 . A-2 . A-1 . |"
+            " F-1 . F-1 . F-2 . F-1 . F-1 . F-1 . F-2 . F-1 . |"
+            " D-2 . D-2 . D-3 . D-2 . D-2 . D-2 . D-3 . D-2 . |"
+            " E-1 . E-1 . E-2 . E-1 . E-1 . E-2 . E-1 E-2 E-1 E-2");
+    b.track(kLeadCh, Ins::kLead,
+            "E-5 .3 A-4 . B-4 . C-5 .3 B-4 . A-4 . |"
+            " C-5 .5 A-4 . F-4 .3 A-4 . C-5 . |"
+            " G-4 .3 C-5 .3 E-5 .5 D-5 . |"
+            " D-5 .7 B-4 .3 G-4 . == . |"
+            " E-5 .3 A-5 .3 G-5 . E-5 . D-5 . C-5 . |"
+            " C-5 .5 D-5 . E-5 .3 F-5 .3 |"
+            " F-5 .3 E-5 .3 D-5 .3 C-5 .3 |"
+            " B-4 .7 G#4 .3 B-4 . == .");
+    b.echo(kLeadCh, kEchoCh, 3, kLeadVolume, 40, 0xD0);
+    arpeggio(b, kArpCh, Ins::kPluck,
+             "A-4 C-5 E-5 | A-4 C-5 F-5 | G-4 C-5 E-5 | G-4 B-4 D-5 |"
+             "A-4 C-5 E-5 | A-4 C-5 F-5 | A-4 D-5 F-5 | G#4 B-4 E-5",
+             16, "5.3.4.3.2.3.1.3.", 0x18);
+    b.track(kBellCh, Ins::kBell,
+            "E-6:20 .15 | .16 | G-6:1C .15 | .16 | E-6:20 .15 | .16 | F-6:1C .15 | .16");
+}
+
+// The tiles swap to the landscape: the band drops out, arpeggios climb, a roll leads on.
+void tileSwap(PatternBuilder& b, int64_t) {
+    pads(b, "F-3 A-3 E-4 | G-3 C-4 D-4", 16, 0x2C);
+    b.drums(kKickCh, "K............... | ................");
+    b.drums(kHatCh, "h.h.h.h.hhhhhhhh | hhHhhhHhhhHhHHHH");
+    b.drums(kSnareCh, "................ | s.s.s.s.S.S.SSSS");
+    b.drums(kCrashCh, "C............... | ................");
+    b.track(kBassCh, Ins::kBass, "F-1:34 .13 == . | G-1:30 .7 G-1 . G-1 . G-2 . G-2 .");
+    b.track(kLeadCh, Ins::kLead, "== .15 | .16");
+    arpeggio(b, kArpCh, Ins::kPluck, "F-4 A-4 E-5 | G-4 C-5 D-5", 16, "0120123434534545", 0x20);
+    b.track(kBellCh, Ins::kBell, "C-6:24 .3 A-5:1C .3 E-5:18 .3 C-5:14 .3 | .16");
+    b.track(kSweepCh, Ins::kSweep, ".13 C-5:38 .18");
+}
+
+// The drops fall: the groove.
+void drops(PatternBuilder& b, int64_t) {
+    pads(b, "G-3 C-4 E-4 | A-3 C-4 F-4 | G-3 C-4 E-4 | A-3 C-4 F-4 | A-3 C-4 F-4 | G-3 B-3 D-4", 16,
+         0x1C);
+    b.drums(kKickCh, repeat("K..K..K...K..K..", 5) + "K..K..K...K.K.K.");
+    b.drums(kSnareCh, repeat("....S..s....S.s.", 5) + "....S..s..S.SSSS");
+    b.drums(kHatCh, repeat("hHhHhHhOhHhHhHhO", 6));
+    b.drums(kCrashCh, "C............... |" + repeat(kEmptyBar, 3) + "| C...............");
+    const std::string_view am = " A-1 . A-2 == . A-1 == G-2 . A-1 . E-2 == G-1 A-1 . |";
+    const std::string_view dm = " D-2 . D-3 == . D-2 == C-3 . D-2 . A-2 == C-2 D-2 . |";
+    b.track(kBassCh, Ins::kBass,
+            std::string(am) + std::string(dm) + std::string(am) + std::string(dm) +
+                " F-1 . F-2 == . F-1 == E-2 . F-1 . C-2 == E-1 F-1 . |"
+                " G-1 . G-2 == . G-1 == F-2 . G-1 . D-2 == F-2 E-2 D-2");
+    b.track(kLeadCh, Ins::kLead,
+            ".16 | .16 |"
+            " .4 E-5 . G-5 . A-5 .3 G-5 . E-5 . |"
+            " D-5 .5 C-5 . A-4 .3 == .3 |"
+            " .4 F-5 . E-5 . C-5 .3 A-4 . C-5 . |"
+            " D-5 .7 B-4 .3 G-4 . == .");
+    b.echo(kLeadCh, kEchoCh, 3, kLeadVolume, 40, 0xD0);
+    // Chord stabs on the off-beats.
+    arpeggio(b, kArpCh, Ins::kPluck,
+             "A-4 C-5 E-5 | A-4 D-5 F-5 | A-4 C-5 E-5 | A-4 D-5 F-5 | A-4 C-5 F-5 | G-4 B-4 D-5",
+             16, "..2...1...2..1..", 0x20);
+    // Drops: high bell notes falling.
+    b.track(kBellCh, Ins::kBell,
+            repeat("E-6:1C .2 C-6:18 .2 A-5:14 .3 G-6:1C .1 E-6:16 .3", 2) +
+                repeat("A-6:1C .2 E-6:18 .2 C-6:14 .3 B-5:18 .1 G-5:14 .3", 1) +
+                repeat("F-6:1C .2 D-6:18 .2 A-5:14 .3 C-6:18 .1 A-5:14 .3", 1) +
+                "F-6:1C .2 C-6:18 .2 A-5:14 .3 F-6:1C .1 C-6:16 .3 |"
+                " D-6:1C .2 B-5:18 .2 G-5:14 .3 D-6:1C .1 B-5:16 .3");
+}
+
+// The frame builds: the groove thins and gathers for the credits.
+void frame(PatternBuilder& b, int64_t) {
+    pads(b, "A-3 C-4 E-4 | G-3 B-3 D-4", 16, 0x30);
+    b.drums(kKickCh, "K...K...K...K... | K...K...K...KKKK");
+    b.drums(kHatCh, "h.h.h.h.h.h.h.h. | h.h.h.h.hhhhHHHH");
+    b.drums(kSnareCh, "................ | ........S.S.SSSS");
+    b.track(kBassCh, Ins::kBass, "A-1:34 .15 | G-1:34 .7 G-1 . G-1 . G-2 . G-2 .");
+    b.track(kLeadCh, Ins::kLead, "== .15 | .16");
+    arpeggio(b, kArpCh, Ins::kPluck, "A-4 C-5 E-5 | G-4 B-4 D-5", 16, "0123453210123453", 0x1E);
+    b.track(kSweepCh, Ins::kSweep, ".13 C-5:38 .18");
+}
+
+// The credits: the theme turned to the major, half-time drums.
+void credits(PatternBuilder& b, int64_t) {
+    pads(b, "G-3 C-4 E-4 | G-3 B-3 D-4 | A-3 C-4 E-4 | A-3 C-4 F-4 | G-3 C-4 E-4 | G-3 B-3 D-4", 16,
+         0x28);
+    b.drums(kKickCh, repeat("K.........K.....", 5) + "K.........K.K.K.");
+    b.drums(kSnareCh, repeat("........S.......", 5) + "........S...S.SS");
+    b.drums(kHatCh, repeat("h.H.h.H.h.H.h.O.", 6));
+    b.drums(kCrashCh, "C............... |" + repeat(kEmptyBar, 3) + "| C...............");
+    b.track(kBassCh, Ins::kBass,
+            "C-2 .3 C-2 .3 C-2 .3 C-2 . C-3 . |"
+            " G-1 .3 G-1 .3 G-1 .3 G-1 . G-2 . |"
+            " A-1 .3 A-1 .3 A-1 .3 A-1 . A-2 . |"
+            " F-1 .3 F-1 .3 F-1 .3 F-1 . F-2 . |"
+            " C-2 .3 C-2 .3 C-2 .3 C-2 . C-3 . |"
+            " G-1 .3 G-1 .3 G-1 . G-1 G-2 G-1 G-2 G-1");
+    b.track(kLeadCh, Ins::kLead,
+            "G-4 .3 C-5 .3 E-5 .5 D-5 . |"
+            " D-5 .7 B-4 .3 G-4 .3 |"
+            " E-5 .3 A-5 .3 G-5 . E-5 . D-5 . C-5 . |"
+            " C-5 .5 D-5 . E-5 .3 F-5 .3 |"
+            " G-5 .7 E-5 .3 C-5 .3 |"
+            " D-5 .11 == .3");
+    b.echo(kLeadCh, kEchoCh, 3, kLeadVolume, 40, 0xD0);
+    b.track(kBellCh, Ins::kBell,
+            ".16 | .16 | .16 | .16 | G-6:1C .7 E-6:18 .3 C-6:18 .3 | D-6:1C .15");
+    arpeggio(b, kArpCh, Ins::kPluck,
+             "G-4 C-5 E-5 | G-4 B-4 D-5 | A-4 C-5 E-5 | A-4 C-5 F-5 | G-4 C-5 E-5 | G-4 B-4 D-5",
+             16, "0.1.2.3.4.3.2.1.", 0x18);
+}
+
+// The closing sweeps: a white line crosses twice, the edge flashes; everything leans on E.
+void closing(PatternBuilder& b, int64_t) {
+    pads(b, "A-3 C-4 F-4 | G#3 B-3 E-4", 16, 0x30);
+    b.drums(kKickCh, "K.......K....... | K...K...K...K.K.");
+    b.drums(kHatCh, "h.h.h.h.h.h.h.h. | hhhhhhhhhhhhHHHH");
+    b.drums(kSnareCh, "................ | s.s.s.s.S.S.SSSS");
+    b.drums(kCrashCh, "C............... | ................");
+    b.track(kBassCh, Ins::kBass, "F-1:34 .15 | E-1:34 .7 E-1 . E-1 . E-2 . E-2 .");
+    b.track(kLeadCh, Ins::kLead, "A-4 .7 C-5 .7 | B-4 .7 G#4 .3 == .3");
+    b.echo(kLeadCh, kEchoCh, 3, kLeadVolume, 40, 0xD0);
+    arpeggio(b, kArpCh, Ins::kPluck, "F-4 A-4 C-5 | E-4 G#4 B-4", 16, "5432105432104321", 0x1E);
+    // One rising noise per sweep, on two channels so the second does not cut the first.
+    b.track(kSweepCh, Ins::kSweep, "C-5:30 .31");
+    b.track(kBell2Ch, Ins::kSweep, ".12 C-5:3C .19");
+}
+
+// The end picture: one A major chord, rung and left to fade.
+void ending(PatternBuilder& b, int64_t) {
+    pads(b, "A-3 C#4 E-4", 16, 0x38);
+    b.drums(kKickCh, "K");
+    b.drums(kCrashCh, "C");
+    b.track(kBassCh, Ins::kBass, "A-1:38 .11 ==");
+    b.track(kLeadCh, Ins::kLead, "A-4:30 .7 ==");
+    b.track(kBellCh, Ins::kBell, "A-5:30");
+    b.track(kBell2Ch, Ins::kBell, "E-6:24");
+    for (int ch : {kPad1Ch, kPad2Ch, kPad3Ch}) {
+        b.track(ch, Ins::kPad, ".5 ==");
+    }
+}
+
+using SectionWriter = void (*)(PatternBuilder&, int64_t startUs);
+
+struct Section {
+    SectionPlan plan;
+    SectionWriter write;
+};
+
+// Tempos are chosen so every section starts within a few milliseconds of its scene.
+const std::vector<Section>& sections() {
+    static const std::vector<Section> kSections = {
+        {{"intro", 16, 70, 0}, intro},
+        {{"static and words", 96, 129, cue(3840)}, staticWords},
+        {{"title", 128, 123, cue(15000)}, theme},
+        {{"tile swap", 32, 126, cue(30600)}, tileSwap},
+        {{"drops", 96, 125, cue(34400)}, drops},
+        {{"frame", 32, 126, cue(45900)}, frame},
+        {{"credits", 96, 119, cue(49720)}, credits},
+        {{"closing", 32, 120, cue(61840)}, closing},
+        {{"end picture", 27, 120, cue(65832)}, ending},
+    };
+    return kSections;
+}
+
+}  // namespace
+
+const std::vector<SectionPlan>& sectionPlan() {
+    static const std::vector<SectionPlan> kPlan = [] {
+        std::vector<SectionPlan> plan;
+        for (const Section& s : sections()) {
+            plan.push_back(s.plan);
+        }
+        return plan;
+    }();
+    return kPlan;
+}
+
+std::vector<int64_t> sectionStartsUs() {
+    std::vector<int64_t> starts{0};
+    for (const SectionPlan& p : sectionPlan()) {
+        starts.push_back(starts.back() + int64_t{p.rows} * 2500000 * kSpeed / p.bpm);
+    }
+    return starts;
+}
+
+XmModule composeSong() {
+    XmModule m;
+    m.name = "Zentrova";
+    m.channels = kChannelCount;
+    m.speed = kSpeed;
+    m.bpm = sections().front().plan.bpm;
+    m.instruments = buildInstruments();
+    const std::vector<int64_t> starts = sectionStartsUs();
+    for (size_t i = 0; i < sections().size(); ++i) {
+        const Section& s = sections()[i];
+        PatternBuilder b(s.plan.rows, kChannelCount);
+        s.write(b, starts[i]);
+        if (i > 0) {
+            b.effect(0, kCrashCh, 0xF, static_cast<uint8_t>(s.plan.bpm));
+        }
+        m.patterns.push_back(b.pattern());
+        m.order.push_back(static_cast<uint8_t>(i));
+    }
+    return m;
+}
+
+}  // namespace composer
