@@ -57,7 +57,7 @@ Canvas draw_card(const CreditCard& card) {
         c.blend(role_left + role_width + 13 - i, role_y + 3, card.accent, 40 + i * 20);
     }
 
-    const TextStyle style = {9 * kSub / 8, kNameHeight * kSub, 3 * kSub / 2, 2 * kSub};
+    const TextStyle style = {kSub, kNameHeight * kSub, 3 * kSub / 2, 2 * kSub};
     Mask letters(kWidth, card.height);
     draw_text(letters, card.name, (kWidth * kSub - text_width(card.name, style)) / 2, name_y * kSub,
               style);

@@ -1,0 +1,158 @@
+// The committed pictures in data/: the generator must reproduce them exactly, and the demo's
+// loader must take them as 5-6-5 surfaces of the sizes its scenes are built around.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ExpectedPicture {
+    const char* file;
+    int width;
+    int height;
+};
+
+constexpr ExpectedPicture kPictures[] = {
+    {"molquist.bmp", 114, 19},   {"present.bmp", 102, 19},  {"zentrova.bmp", 320, 240},
+    {"waterfall.bmp", 320, 240}, {"tarvelin.bmp", 155, 76}, {"bexomunder.bmp", 155, 76},
+    {"gorpa.bmp", 155, 69},      {"wumble.bmp", 320, 240},
+};
+
+fs::path data_path(const char* file) {
+    return fs::path(DATA_DIR) / file;
+}
+
+std::vector<uint8_t> read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+Surface load(const char* file) {
+    return Surface(SDL_LoadBMP(data_path(file).c_str()));
+}
+
+uint16_t pixel(const SDL_Surface* s, int x, int y) {
+    return static_cast<const uint16_t*>(s->pixels)[y * (s->pitch / 2) + x];
+}
+
+// A scratch folder that is removed again at the end of the test.
+class ScratchDir {
+  public:
+    ScratchDir() {
+        std::string pattern = (fs::temp_directory_path() / "picturegen-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~ScratchDir() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+}  // namespace
+
+TEST(CommittedPictures, GeneratorReproducesThemByteForByte) {
+    const ScratchDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::string command =
+        std::string("\"") + PICTUREGEN_PATH + "\" \"" + dir.path().string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (const ExpectedPicture& p : kPictures) {
+        const std::vector<uint8_t> fresh = read_bytes(dir.path() / p.file);
+        const std::vector<uint8_t> committed = read_bytes(data_path(p.file));
+        ASSERT_FALSE(fresh.empty()) << p.file;
+        EXPECT_TRUE(fresh == committed) << p.file << " differs from the generator's output: rerun "
+                                        << "zentrova-picturegen data and commit the result";
+    }
+}
+
+TEST(CommittedPictures, SdlLoadsThemAs565AtTheirSizes) {
+    for (const ExpectedPicture& p : kPictures) {
+        const Surface s = load(p.file);
+        ASSERT_NE(s, nullptr) << p.file << ": " << SDL_GetError();
+        EXPECT_EQ(s->w, p.width) << p.file;
+        EXPECT_EQ(s->h, p.height) << p.file;
+        EXPECT_EQ(s->format->BitsPerPixel, 16) << p.file;
+        EXPECT_EQ(s->format->Rmask, 0xF800u) << p.file;
+        EXPECT_EQ(s->format->Gmask, 0x07E0u) << p.file;
+        EXPECT_EQ(s->format->Bmask, 0x001Fu) << p.file;
+        EXPECT_EQ(s->format->Amask, 0u) << p.file;
+    }
+}
+
+// The opening scene cuts each word strip into six pieces by these column ranges; a letter
+// crossing a cut would be split between pieces that appear at different times.
+TEST(WordStrips, EveryPieceHoldsLettersAndTheColumnsBetweenPiecesAreBlack) {
+    struct Strip {
+        const char* file;
+        std::vector<std::pair<int, int>> pieces;  // [first, end) columns, left to right
+    };
+    const Strip strips[] = {
+        {"molquist.bmp", {{0, 14}, {16, 27}, {28, 48}, {52, 82}, {85, 100}, {103, 114}}},
+        {"present.bmp", {{0, 12}, {15, 29}, {31, 56}, {59, 70}, {73, 89}, {91, 102}}},
+    };
+    for (const Strip& strip : strips) {
+        const Surface s = load(strip.file);
+        ASSERT_NE(s, nullptr) << strip.file;
+        SDL_LockSurface(s.get());
+        for (int x = 0; x < s->w; ++x) {
+            bool in_piece = false;
+            for (const auto& [first, end] : strip.pieces) {
+                in_piece = in_piece || (x >= first && x < end);
+            }
+            if (in_piece) {
+                continue;
+            }
+            for (int y = 0; y < s->h; ++y) {
+                EXPECT_EQ(pixel(s.get(), x, y), 0) << strip.file << " column " << x << " row " << y;
+            }
+        }
+        // The static shows a letter through its blue field: each piece needs full-blue pixels.
+        for (const auto& [first, end] : strip.pieces) {
+            int full_blue = 0;
+            for (int x = first; x < end; ++x) {
+                for (int y = 0; y < s->h; ++y) {
+                    full_blue += (pixel(s.get(), x, y) & 31) == 31 ? 1 : 0;
+                }
+            }
+            EXPECT_GT(full_blue, 40) << strip.file << " piece at column " << first;
+        }
+        SDL_UnlockSurface(s.get());
+    }
+}
+
+// The credit pictures sit inside a black box: their edges must be black too, or the
+// picture's rectangle would show.
+TEST(CreditPictures, EdgesAreBlack) {
+    for (const char* file : {"tarvelin.bmp", "bexomunder.bmp", "gorpa.bmp"}) {
+        const Surface s = load(file);
+        ASSERT_NE(s, nullptr) << file;
+        SDL_LockSurface(s.get());
+        for (int x = 0; x < s->w; ++x) {
+            EXPECT_EQ(pixel(s.get(), x, 0), 0) << file << " top, column " << x;
+            EXPECT_EQ(pixel(s.get(), x, s->h - 1), 0) << file << " bottom, column " << x;
+        }
+        for (int y = 0; y < s->h; ++y) {
+            EXPECT_EQ(pixel(s.get(), 0, y), 0) << file << " left, row " << y;
+            EXPECT_EQ(pixel(s.get(), s->w - 1, y), 0) << file << " right, row " << y;
+        }
+        SDL_UnlockSurface(s.get());
+    }
+}
