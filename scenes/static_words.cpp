@@ -75,8 +75,9 @@ void draw_static_pass(std::int32_t demo_time, const DrawContext& ctx) {
     for (int y = 0; y < kScreenHeight; ++y) {
         std::uint16_t* row = ctx.pixels + y * ctx.stride();
         for (int x = 0; x < kScreenWidth; ++x) {
-            const int noise = std::rand() & 63;
-            row[x] = grey[noise + 2 * (row[x] & 31)];
+            // Unsigned, so the table index needs no sign extension in this hot loop.
+            const unsigned noise = static_cast<unsigned>(std::rand()) & 63u;
+            row[x] = grey[noise + 2u * (row[x] & 31u)];
         }
     }
 }

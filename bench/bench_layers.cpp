@@ -1,0 +1,119 @@
+// Every layer at its busiest demo time, whole frames at the busiest moment of each scene, and
+// the two floors they are measured against.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench_scene.h"
+#include "shell/layer_table.h"
+
+namespace {
+
+std::array<std::uint16_t, kScreenWidth * kScreenHeight> frame_buffer;
+
+// What the static pass cannot go below: one rand() per pixel, stored.
+void rand_floor(benchmark::State& state) {
+    for (auto _ : state) {
+        for (std::uint16_t& pixel : frame_buffer) {
+            pixel = static_cast<std::uint16_t>(std::rand());
+        }
+        benchmark::DoNotOptimize(frame_buffer.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(rand_floor)->Name("floor/rand 76800");
+
+// What showing a frame cannot go below: one 320x240 16-bit copy.
+void copy_floor(benchmark::State& state) {
+    static std::array<std::uint16_t, kScreenWidth * kScreenHeight> target;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(frame_buffer.data());
+        std::memcpy(target.data(), frame_buffer.data(), sizeof target);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(copy_floor)->Name("floor/frame copy");
+
+struct LayerCase {
+    const char* name;
+    std::vector<int> layers;  // numbered from 1, as in the layer table
+    std::int32_t demo_time;
+};
+
+// Each layer where it does the most work, on the screen the demo would hold there.
+const LayerCase kLayerCases[] = {
+    {"static pass", {3}, 9000},
+    {"word pieces", {1}, 10600},
+    {"title picture", {4}, 16000},
+    {"dissolve, all blocks unfinished", {5}, 15000},
+    {"dissolve, middle", {5}, 18440},
+    {"tile swap", {6}, 32000},
+    {"landscape redraw", {7}, 62000},
+    {"drops", {8}, 40000},
+    {"frame lines and box", {9}, 50000},
+    {"credit picture", {10}, 50000},
+    {"frame collapse", {11}, 61000},
+    {"rightward sweep", {12}, 62500},
+    {"wipe line and slide-in", {13, 15}, 64500},
+    {"edge flash", {14, 15}, 65800},
+    {"end picture hold", {16}, 68000},
+};
+
+// The busiest moment of each scene, for whole frames.
+const std::pair<const char*, std::int32_t> kFrameCases[] = {
+    {"static and words", 10600}, {"dissolve start", 15000}, {"dissolve middle", 18440},
+    {"tile swap", 32000},        {"drops", 40000},          {"credits", 50000},
+    {"collapse", 61000},         {"sweep", 62500},          {"slide-in", 64500},
+    {"end picture", 68000},
+};
+
+void register_layers() {
+    for (const LayerCase& c : kLayerCases) {
+        benchmark::RegisterBenchmark((std::string("layer/") + c.name).c_str(),
+                                     [c](benchmark::State& state) {
+                                         BenchScene scene;
+                                         scene.play_up_to(c.demo_time);
+                                         const DrawContext ctx = scene.context();
+                                         for (auto _ : state) {
+                                             for (int layer : c.layers) {
+                                                 kLayerTable[layer - 1](c.demo_time, ctx);
+                                             }
+                                             benchmark::ClobberMemory();
+                                         }
+                                     });
+    }
+}
+
+void register_frames() {
+    for (const bool flip : {false, true}) {
+        for (const auto& [name, demo_time] : kFrameCases) {
+            const std::string title = std::string(flip ? "frame+flip/" : "frame/") + name;
+            benchmark::RegisterBenchmark(title.c_str(),
+                                         [flip, t = demo_time](benchmark::State& state) {
+                                             BenchScene scene(flip);
+                                             scene.play_up_to(t);
+                                             const DrawContext ctx = scene.context();
+                                             for (auto _ : state) {
+                                                 draw_layers(t, ctx);
+                                                 if (flip) {
+                                                     SDL_Flip(scene.screen());
+                                                 }
+                                                 benchmark::ClobberMemory();
+                                             }
+                                         });
+        }
+    }
+}
+
+}  // namespace
+
+void register_scene_benchmarks() {
+    register_layers();
+    register_frames();
+}

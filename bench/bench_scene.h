@@ -1,0 +1,35 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "shell/block_table.h"
+#include "shell/colours.h"
+#include "shell/draw_context.h"
+#include "shell/pictures.h"
+
+// The demo's data and a screen to draw on, for measuring layers outside the demo's loop.
+// Run from the project root so the pictures load.
+class BenchScene {
+  public:
+    // With a display surface from SDL's dummy video driver when `with_display` is set, so that
+    // SDL_Flip can be measured; otherwise a plain RGB565 surface.
+    explicit BenchScene(bool with_display = false);
+    ~BenchScene();
+    BenchScene(const BenchScene&) = delete;
+    BenchScene& operator=(const BenchScene&) = delete;
+
+    DrawContext context() const;
+    SDL_Surface* screen() const { return screen_; }
+    // Draws every frame at `fps` from the start up to `demo_time`, so the screen holds what the
+    // demo would show there.
+    void play_up_to(std::int32_t demo_time, int fps = 30);
+
+  private:
+    bool with_display_;
+    SDL_Surface* screen_;
+    PictureSet pictures_;
+    BlockDelayTable delays_;
+    Palette palette_;
+};
