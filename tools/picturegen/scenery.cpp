@@ -72,3 +72,26 @@ int32_t sphere_light(const Sphere& s, int x, int y, int32_t lx, int32_t ly, int3
     const int64_t dot = (dx * lx + dy * ly + dz * lz) / r;
     return static_cast<int32_t>(std::clamp<int64_t>(dot, 0, 65536));
 }
+
+void add_sparkle(Canvas& canvas, int x, int y, int arm, Rgb colour) {
+    for (int i = 1; i <= arm; ++i) {
+        const int alpha = 255 - i * 255 / (arm + 1);
+        const int faded = alpha * alpha / 255;
+        canvas.add_light(x + i, y, colour, faded);
+        canvas.add_light(x - i, y, colour, faded);
+        canvas.add_light(x, y + i, colour, faded);
+        canvas.add_light(x, y - i, colour, faded);
+        if (i <= arm / 3) {
+            const int diagonal = faded / 2;
+            canvas.add_light(x + i, y + i, colour, diagonal);
+            canvas.add_light(x - i, y - i, colour, diagonal);
+            canvas.add_light(x + i, y - i, colour, diagonal);
+            canvas.add_light(x - i, y + i, colour, diagonal);
+        }
+    }
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            canvas.add_light(x + dx, y + dy, colour, dx == 0 && dy == 0 ? 255 : 140);
+        }
+    }
+}

@@ -33,3 +33,7 @@ int disc_cover(const Sphere& s, int x, int y);
 
 // Distance from the centre in 1/256 pixel.
 int32_t distance256(const Sphere& s, int x, int y);
+
+// A four-pointed glint: long thin arms along the axes, short ones on the diagonals, and a
+// bright core, all added as light.
+void add_sparkle(Canvas& canvas, int x, int y, int arm, Rgb colour);

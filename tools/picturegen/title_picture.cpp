@@ -193,6 +193,9 @@ void draw_logo_and_caption(Canvas& c) {
         .glow_strength = 150,
     };
     draw_logo(c, letters, kTop, kTop + 44, chrome);
+    // Glints where the light catches the chrome's corners.
+    add_sparkle(c, left / kSub + 2, kTop + 1, 14, rgb8(230, 240, 255));
+    add_sparkle(c, (left + text_width(word, style)) / kSub - 8, kTop + 42, 10, rgb8(200, 220, 255));
 
     const char* caption = "A MOLQUIST PRODUCTION";
     const int caption_left = (kWidth - pixel_text_width(caption, 1, 1)) / 2;
