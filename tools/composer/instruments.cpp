@@ -62,29 +62,38 @@ int32_t leadAmplitude(int32_t k) {
 
 }  // namespace
 
+// Samples per cycle for an octave: halved for each octave above `firstOctave`, so every zone
+// of an instrument shares one sample rate.
+int32_t periodFor(int octave, int firstOctave, int32_t firstPeriod) {
+    return std::max(firstPeriod >> std::max(octave - firstOctave, 0), 8);
+}
+
 std::vector<XmInstrument> buildInstruments() {
     std::vector<XmInstrument> bank;
-    bank.push_back(drum("kick", synthKick(), 64, 128, envelope({{0, 64}, {14, 52}, {24, 0}})));
-    bank.push_back(drum("snare", synthSnare(), 48, 120, envelope({{0, 64}, {8, 44}, {16, 0}})));
-    bank.push_back(drum("hat", synthHat(14, 120), 34, 164, envelope({{0, 64}, {3, 28}, {7, 0}})));
+    bank.push_back(drum("kick", synthKick(), 56, 128, envelope({{0, 64}, {14, 52}, {24, 0}})));
+    bank.push_back(drum("snare", synthSnare(), 44, 120, envelope({{0, 64}, {8, 44}, {16, 0}})));
+    bank.push_back(drum("hat", synthHat(14, 120), 30, 164, envelope({{0, 64}, {3, 28}, {7, 0}})));
     bank.push_back(
-        drum("open hat", synthHat(90, 420), 30, 164, envelope({{0, 64}, {10, 36}, {22, 0}})));
-    bank.push_back(drum("crash", synthCrash(), 40, 104, envelope({{0, 64}, {24, 34}, {80, 0}})));
+        drum("open hat", synthHat(90, 420), 28, 164, envelope({{0, 64}, {10, 36}, {22, 0}})));
+    bank.push_back(drum("crash", synthCrash(), 36, 104, envelope({{0, 64}, {24, 34}, {80, 0}})));
     bank.push_back(drum("sweep", synthSweep(), 36, 140, envelope({{0, 64}, {100, 64}})));
 
-    bank.push_back(zoned("bass", 1, 3, 52, 128, envelope({{0, 64}, {6, 50}, {30, 40}}, 2), 0x0C00,
-                         [](int octave) {
-                             return pluck({2400, 520, 140, 600, 360, 0}, octave, 128, 28000);
-                         }));
     bank.push_back(zoned(
-        "pad", 2, 5, 40, 128, envelope({{0, 0}, {28, 64}, {60, 54}}, 2), 0x0180, [](int octave) {
-            return chorusLoop(Spectrum{harmonicsForOctave(octave, 64), padAmplitude}, 64, 128,
-                              {-1, 0, 1}, 26000);
+        "bass", 1, 3, 64, 128, envelope({{0, 64}, {6, 50}, {30, 40}}, 2), 0x0C00, [](int octave) {
+            return pluck({2400, 520, 140, 600, 360, 0}, octave, periodFor(octave, 1, 128), 32000);
+        }));
+    // The pad's fadeout only acts on the final chord, the one pad note ever released.
+    bank.push_back(zoned(
+        "pad", 2, 5, 48, 128, envelope({{0, 0}, {28, 64}, {60, 54}}, 2), 0x00E2, [](int octave) {
+            const int32_t period = periodFor(octave, 3, 64);
+            return chorusLoop(Spectrum{harmonicsForOctave(octave, period), padAmplitude}, period,
+                              128, {-1, 0, 1}, 32000);
         }));
     XmInstrument lead = zoned(
-        "lead", 3, 5, 44, 116, envelope({{0, 64}, {4, 58}, {40, 46}}, 2), 0x0500, [](int octave) {
-            return chorusLoop(Spectrum{harmonicsForOctave(octave, 64), leadAmplitude}, 64, 128,
-                              {0, 1}, 26000);
+        "lead", 3, 5, 62, 116, envelope({{0, 64}, {4, 58}, {40, 46}}, 2), 0x0500, [](int octave) {
+            const int32_t period = periodFor(octave, 3, 64);
+            return chorusLoop(Spectrum{harmonicsForOctave(octave, period), leadAmplitude}, period,
+                              128, {0, 1}, 32000);
         });
     lead.vibratoType = 0;  // sine
     lead.vibratoSweep = 40;
@@ -92,14 +101,16 @@ std::vector<XmInstrument> buildInstruments() {
     lead.vibratoRate = 10;
     bank.push_back(std::move(lead));
     bank.push_back(zoned(
-        "bell", 4, 6, 40, 176, envelope({{0, 64}, {60, 44}, {200, 0}}), 0x0100, [](int octave) {
+        "bell", 4, 6, 44, 176, envelope({{0, 64}, {60, 44}, {200, 0}}), 0x0100, [](int octave) {
+            // Lower bells ring longer; the lowest carries the final chord.
+            const int32_t lengthMs = octave == 4 ? 3600 : 2000;
             return bell(
                 {{100, 256, 900}, {200, 120, 500}, {300, 70, 260}, {418, 60, 90}, {540, 30, 50}},
-                octave, 2000, 26000);
+                octave, periodFor(octave, 4, 32), lengthMs, 30000);
         }));
     bank.push_back(
-        zoned("pluck", 3, 6, 34, 84, envelope({{0, 64}, {6, 40}, {24, 0}}), 0x0800, [](int octave) {
-            return pluck({4000, 700, 90, 400, 320, 70}, octave, 64, 26000);
+        zoned("pluck", 3, 6, 40, 84, envelope({{0, 64}, {6, 40}, {24, 0}}), 0x0800, [](int octave) {
+            return pluck({4000, 700, 90, 400, 320, 70}, octave, periodFor(octave, 3, 64), 30000);
         }));
     return bank;
 }

@@ -55,8 +55,9 @@ struct DrumHit {
 };
 
 constexpr DrumHit kDrumHits[] = {
-    {'K', Ins::kKick, 64}, {'S', Ins::kSnare, 48},   {'s', Ins::kSnare, 20}, {'H', Ins::kHat, 34},
-    {'h', Ins::kHat, 20},  {'O', Ins::kOpenHat, 30}, {'C', Ins::kCrash, 40}, {'W', Ins::kSweep, 36},
+    {'K', Ins::kKick, 56},    {'S', Ins::kSnare, 44}, {'R', Ins::kSnare, 30},
+    {'s', Ins::kSnare, 18},   {'H', Ins::kHat, 30},   {'h', Ins::kHat, 18},
+    {'O', Ins::kOpenHat, 28}, {'C', Ins::kCrash, 36}, {'W', Ins::kSweep, 36},
 };
 
 constexpr uint8_t kDrumNote = 61;  // C-5: drum samples are laid out for it

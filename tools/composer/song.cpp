@@ -34,8 +34,14 @@ constexpr int32_t cue(int32_t demoMs) {
     return demoMs - kClockLeadMs;
 }
 
-constexpr int kSpeed = 6;
-constexpr int kLeadVolume = 44;  // the lead sample's own volume, for its echo
+// Six ticks per row; a tick lasts 2.5 / bpm seconds.
+constexpr int kRowTicks = 6;
+
+struct SectionTiming {
+    int64_t startUs;  // music time of the section's first row
+    int64_t rowUs;
+};
+constexpr int kLeadVolume = 62;  // the lead sample's own volume, for its echo
 constexpr std::string_view kEmptyBar = "................";
 
 // ---------------------------------------------------------------------------------------------
@@ -104,22 +110,22 @@ void arpeggio(PatternBuilder& b, int channel, Ins instrument, std::string_view c
 // The sections. Bars are 16 rows of sixteenth notes. Key: A minor.
 
 // Darkness before the static: a low chord swells, a few bells, noise rising into the static.
-void intro(PatternBuilder& b, int64_t) {
-    pads(b, "A-2 E-3 A-3", 16, 0x30);
+void intro(PatternBuilder& b, const SectionTiming&) {
+    pads(b, "A-2 E-3 A-3", 16, 0x3C);
     b.track(kBassCh, Ins::kBass, ".8 A-1:20 .7");
     b.track(kBellCh, Ins::kBell, "E-5:18 .4 A-5:12 .4 B-5:10 .2 C-6:0C .2");
     b.track(kSweepCh, Ins::kSweep, ".6 C-5:30 .9");
 }
 
 // The static and the two words: a build-up, bells on the word pieces as they land.
-void staticWords(PatternBuilder& b, int64_t startUs) {
-    pads(b, "A-3 C-4 E-4 | | A-3 C-4 F-4 | G-3 B-3 D-4 | A-3 D-4 F-4 | G#3 B-3 E-4", 16, 0x2C);
+void staticWords(PatternBuilder& b, const SectionTiming& at) {
+    pads(b, "A-3 C-4 E-4 | | A-3 C-4 F-4 | G-3 B-3 D-4 | A-3 D-4 F-4 | G#3 B-3 E-4", 16, 0x38);
     b.drums(kHatCh,
             "h.h.h.h.h.h.h.h. | h.h.h.h.h.h.hhh. | h.H.h.H.h.H.h.H. | h.H.h.H.h.H.h.H. |"
             "hhHhhhHhhhHhhhHh | hhHhhhHhhhHhOhOh");
     b.drums(kKickCh,
             repeat("................", 2) + repeat("K...K...K...K...", 3) + "K...K...K...K.K.");
-    b.drums(kSnareCh, repeat("................", 4) + "....S.......S... | S...S...S.S.SSSS");
+    b.drums(kSnareCh, repeat("................", 4) + "....S.......S... | s...s...R.R.RRRR");
     b.drums(kCrashCh, "................ | ................ | C...............");
     b.track(kBassCh, Ins::kBass,
             ".16 | A-1:28 .3 A-1:28 .3 A-1:2C .3 A-1:2C . A-2:28 . |"
@@ -139,23 +145,22 @@ void staticWords(PatternBuilder& b, int64_t startUs) {
         {10360, "E-6"}, {10600, "G-6"}, {11000, "B-5"}, {11960, "D-6"},
         {12920, "F-6"}, {13880, "E-6"}, {14360, "G#6"}, {14600, "B-6"},
     };
-    const int64_t rowUs = 15000000 / 129;
     for (const auto& [demoMs, note] : kPieces) {
-        const int64_t offsetUs = int64_t{cue(demoMs)} * 1000 - startUs;
-        const auto row = static_cast<int>((offsetUs + rowUs / 2) / rowUs);
-        b.note(row, kBellCh, Ins::kBell, note, 0x30);
+        const int64_t offsetUs = int64_t{cue(demoMs)} * 1000 - at.startUs;
+        const auto row = static_cast<int>((offsetUs + at.rowUs / 2) / at.rowUs);
+        b.note(row, kBellCh, Ins::kBell, note, 0x24);
     }
 }
 
 // The title dissolves in: the theme, full band.
-void theme(PatternBuilder& b, int64_t) {
+void theme(PatternBuilder& b, const SectionTiming&) {
     pads(b,
          "A-3 C-4 E-4 | A-3 C-4 F-4 | G-3 C-4 E-4 | G-3 B-3 D-4 |"
          "A-3 C-4 E-4 | A-3 C-4 F-4 | A-3 D-4 F-4 | G#3 B-3 E-4",
-         16, 0x24);
+         16, 0x30);
     b.drums(kKickCh, repeat("K...K...K...K...", 8));
-    b.drums(kSnareCh, repeat("....S.......S...", 3) + "....S.......S.SS |" +
-                          repeat("....S.......S...", 3) + "....S...S.S.SSSS");
+    b.drums(kSnareCh, repeat("....S.......S...", 3) + "....S.......S.RR |" +
+                          repeat("....S.......S...", 3) + "....S...R.R.RRRR");
     b.drums(kHatCh, repeat("h.O.h.O.h.O.h.Oh", 8));
     b.drums(kCrashCh, "C............... |" + repeat(kEmptyBar, 3) + "| C...............");
     b.track(kBassCh, Ins::kBass,
@@ -186,11 +191,11 @@ void theme(PatternBuilder& b, int64_t) {
 }
 
 // The tiles swap to the landscape: the band drops out, arpeggios climb, a roll leads on.
-void tileSwap(PatternBuilder& b, int64_t) {
-    pads(b, "F-3 A-3 E-4 | G-3 C-4 D-4", 16, 0x2C);
+void tileSwap(PatternBuilder& b, const SectionTiming&) {
+    pads(b, "F-3 A-3 E-4 | G-3 C-4 D-4", 16, 0x38);
     b.drums(kKickCh, "K............... | ................");
     b.drums(kHatCh, "h.h.h.h.hhhhhhhh | hhHhhhHhhhHhHHHH");
-    b.drums(kSnareCh, "................ | s.s.s.s.S.S.SSSS");
+    b.drums(kSnareCh, "................ | s.s.s.s.R.R.RRRR");
     b.drums(kCrashCh, "C............... | ................");
     b.track(kBassCh, Ins::kBass, "F-1:34 .13 == . | G-1:30 .7 G-1 . G-1 . G-2 . G-2 .");
     b.track(kLeadCh, Ins::kLead, "== .15 | .16");
@@ -200,11 +205,11 @@ void tileSwap(PatternBuilder& b, int64_t) {
 }
 
 // The drops fall: the groove.
-void drops(PatternBuilder& b, int64_t) {
+void drops(PatternBuilder& b, const SectionTiming&) {
     pads(b, "G-3 C-4 E-4 | A-3 C-4 F-4 | G-3 C-4 E-4 | A-3 C-4 F-4 | A-3 C-4 F-4 | G-3 B-3 D-4", 16,
-         0x1C);
+         0x28);
     b.drums(kKickCh, repeat("K..K..K...K..K..", 5) + "K..K..K...K.K.K.");
-    b.drums(kSnareCh, repeat("....S..s....S.s.", 5) + "....S..s..S.SSSS");
+    b.drums(kSnareCh, repeat("....S..s....S.s.", 5) + "....S..s..R.RRRR");
     b.drums(kHatCh, repeat("hHhHhHhOhHhHhHhO", 6));
     b.drums(kCrashCh, "C............... |" + repeat(kEmptyBar, 3) + "| C...............");
     const std::string_view am = " A-1 . A-2 == . A-1 == G-2 . A-1 . E-2 == G-1 A-1 . |";
@@ -234,11 +239,11 @@ void drops(PatternBuilder& b, int64_t) {
 }
 
 // The frame builds: the groove thins and gathers for the credits.
-void frame(PatternBuilder& b, int64_t) {
-    pads(b, "A-3 C-4 E-4 | G-3 B-3 D-4", 16, 0x30);
+void frame(PatternBuilder& b, const SectionTiming&) {
+    pads(b, "A-3 C-4 E-4 | G-3 B-3 D-4", 16, 0x3C);
     b.drums(kKickCh, "K...K...K...K... | K...K...K...KKKK");
     b.drums(kHatCh, "h.h.h.h.h.h.h.h. | h.h.h.h.hhhhHHHH");
-    b.drums(kSnareCh, "................ | ........S.S.SSSS");
+    b.drums(kSnareCh, "................ | ........R.R.RRRR");
     b.track(kBassCh, Ins::kBass, "A-1:34 .15 | G-1:34 .7 G-1 . G-1 . G-2 . G-2 .");
     b.track(kLeadCh, Ins::kLead, "== .15 | .16");
     arpeggio(b, kArpCh, Ins::kPluck, "A-4 C-5 E-5 | G-4 B-4 D-5", 16, "0123453210123453", 0x1E);
@@ -246,11 +251,11 @@ void frame(PatternBuilder& b, int64_t) {
 }
 
 // The credits: the theme turned to the major, half-time drums.
-void credits(PatternBuilder& b, int64_t) {
+void credits(PatternBuilder& b, const SectionTiming&) {
     pads(b, "G-3 C-4 E-4 | G-3 B-3 D-4 | A-3 C-4 E-4 | A-3 C-4 F-4 | G-3 C-4 E-4 | G-3 B-3 D-4", 16,
-         0x28);
+         0x34);
     b.drums(kKickCh, repeat("K.........K.....", 5) + "K.........K.K.K.");
-    b.drums(kSnareCh, repeat("........S.......", 5) + "........S...S.SS");
+    b.drums(kSnareCh, repeat("........S.......", 5) + "........S...R.RR");
     b.drums(kHatCh, repeat("h.H.h.H.h.H.h.O.", 6));
     b.drums(kCrashCh, "C............... |" + repeat(kEmptyBar, 3) + "| C...............");
     b.track(kBassCh, Ins::kBass,
@@ -276,11 +281,11 @@ void credits(PatternBuilder& b, int64_t) {
 }
 
 // The closing sweeps: a white line crosses twice, the edge flashes; everything leans on E.
-void closing(PatternBuilder& b, int64_t) {
-    pads(b, "A-3 C-4 F-4 | G#3 B-3 E-4", 16, 0x30);
+void closing(PatternBuilder& b, const SectionTiming&) {
+    pads(b, "A-3 C-4 F-4 | G#3 B-3 E-4", 16, 0x3C);
     b.drums(kKickCh, "K.......K....... | K...K...K...K.K.");
     b.drums(kHatCh, "h.h.h.h.h.h.h.h. | hhhhhhhhhhhhHHHH");
-    b.drums(kSnareCh, "................ | s.s.s.s.S.S.SSSS");
+    b.drums(kSnareCh, "................ | s.s.s.s.R.R.RRRR");
     b.drums(kCrashCh, "C............... | ................");
     b.track(kBassCh, Ins::kBass, "F-1:34 .15 | E-1:34 .7 E-1 . E-1 . E-2 . E-2 .");
     b.track(kLeadCh, Ins::kLead, "A-4 .7 C-5 .7 | B-4 .7 G#4 .3 == .3");
@@ -292,8 +297,8 @@ void closing(PatternBuilder& b, int64_t) {
 }
 
 // The end picture: one A major chord, rung and left to fade.
-void ending(PatternBuilder& b, int64_t) {
-    pads(b, "A-3 C#4 E-4", 16, 0x38);
+void ending(PatternBuilder& b, const SectionTiming&) {
+    pads(b, "A-3 C#4 E-4", 16, 0x40);
     b.drums(kKickCh, "K");
     b.drums(kCrashCh, "C");
     b.track(kBassCh, Ins::kBass, "A-1:38 .11 ==");
@@ -301,29 +306,31 @@ void ending(PatternBuilder& b, int64_t) {
     b.track(kBellCh, Ins::kBell, "A-5:30");
     b.track(kBell2Ch, Ins::kBell, "E-6:24");
     for (int ch : {kPad1Ch, kPad2Ch, kPad3Ch}) {
-        b.track(ch, Ins::kPad, ".5 ==");
+        b.track(ch, Ins::kPad, ". ==");
     }
 }
 
-using SectionWriter = void (*)(PatternBuilder&, int64_t startUs);
+using SectionWriter = void (*)(PatternBuilder&, const SectionTiming&);
 
 struct Section {
     SectionPlan plan;
     SectionWriter write;
 };
 
-// Tempos are chosen so every section starts within a few milliseconds of its scene.
+// Tempos are chosen so every section starts within about half a row of its scene, both at
+// the nominal tempo and in libmikmod, which rounds each tick down to whole output samples
+// (at 11025 Hz it runs up to 0.3% fast, depending on the tempo).
 const std::vector<Section>& sections() {
     static const std::vector<Section> kSections = {
-        {{"intro", 16, 70, 0}, intro},
-        {{"static and words", 96, 129, cue(3840)}, staticWords},
+        {{"intro", 16, 69, 0}, intro},
+        {{"static and words", 96, 130, cue(3840)}, staticWords},
         {{"title", 128, 123, cue(15000)}, theme},
-        {{"tile swap", 32, 126, cue(30600)}, tileSwap},
+        {{"tile swap", 32, 125, cue(30600)}, tileSwap},
         {{"drops", 96, 125, cue(34400)}, drops},
-        {{"frame", 32, 126, cue(45900)}, frame},
+        {{"frame", 32, 125, cue(45900)}, frame},
         {{"credits", 96, 119, cue(49720)}, credits},
         {{"closing", 32, 120, cue(61840)}, closing},
-        {{"end picture", 27, 120, cue(65832)}, ending},
+        {{"end picture", 26, 120, cue(65832)}, ending},
     };
     return kSections;
 }
@@ -344,7 +351,7 @@ const std::vector<SectionPlan>& sectionPlan() {
 std::vector<int64_t> sectionStartsUs() {
     std::vector<int64_t> starts{0};
     for (const SectionPlan& p : sectionPlan()) {
-        starts.push_back(starts.back() + int64_t{p.rows} * 2500000 * kSpeed / p.bpm);
+        starts.push_back(starts.back() + int64_t{p.rows} * kRowTicks * 2500000 / p.bpm);
     }
     return starts;
 }
@@ -353,14 +360,14 @@ XmModule composeSong() {
     XmModule m;
     m.name = "Zentrova";
     m.channels = kChannelCount;
-    m.speed = kSpeed;
+    m.speed = kRowTicks;
     m.bpm = sections().front().plan.bpm;
     m.instruments = buildInstruments();
     const std::vector<int64_t> starts = sectionStartsUs();
     for (size_t i = 0; i < sections().size(); ++i) {
         const Section& s = sections()[i];
         PatternBuilder b(s.plan.rows, kChannelCount);
-        s.write(b, starts[i]);
+        s.write(b, SectionTiming{starts[i], kRowTicks * 2500000 / s.plan.bpm});
         if (i > 0) {
             b.effect(0, kCrashCh, 0xF, static_cast<uint8_t>(s.plan.bpm));
         }

@@ -144,20 +144,18 @@ XmSample pluck(const PluckShape& shape, int octave, int32_t period, int32_t peak
     return s;
 }
 
-XmSample bell(const std::vector<BellPartial>& partials, int octave, int32_t lengthMs,
-              int32_t peak) {
-    // A bell sample is laid out like a 32-sample-period tone: C of `octave` plays it at
-    // 32 times its own pitch.
-    constexpr int32_t kPeriod = 32;
-    const int64_t rate = playRateMilliHz(octave, kPeriod) / 1000;
+XmSample bell(const std::vector<BellPartial>& partials, int octave, int32_t period,
+              int32_t lengthMs, int32_t peak) {
+    const int64_t rate = playRateMilliHz(octave, period) / 1000;
     const auto length = static_cast<int32_t>(rate * lengthMs / 1000);
     const int64_t topMilliHz = octaveRootMilliHz(octave) * 1888 / 1000;
+    const int shift = 32 - std::countr_zero(static_cast<uint32_t>(period));
     std::vector<int32_t> mix(length, 0);
     for (const BellPartial& p : partials) {
         if (topMilliHz * p.ratioCents / 100 > int64_t{kTopPartialHz} * 1000) {
             continue;
         }
-        const auto step = static_cast<uint32_t>((uint64_t{1} << 27) * p.ratioCents / 100);
+        const auto step = static_cast<uint32_t>((uint64_t{1} << shift) * p.ratioCents / 100);
         Decay decay(static_cast<int32_t>(rate * p.halfLifeMs / 1000));
         uint32_t phase = 0;
         for (int32_t i = 0; i < length; ++i) {
@@ -175,7 +173,7 @@ XmSample bell(const std::vector<BellPartial>& partials, int octave, int32_t leng
     for (int32_t i = 0; i < tail; ++i) {
         mix[length - 1 - i] = static_cast<int32_t>(int64_t{mix[length - 1 - i]} * i / tail);
     }
-    const Tuning tuning = tonalTuning(kPeriod);
+    const Tuning tuning = tonalTuning(period);
     XmSample s;
     s.data = normalize(mix, peak);
     s.relativeNote = tuning.relativeNote;

@@ -3,7 +3,8 @@
 //
 // A tonal sample holds `period` samples per cycle of its written pitch (a power of two), so
 // loops of whole cycles join without a step. tonalTuning() gives the relative note and
-// finetune that make the written note sound at its pitch.
+// finetune that make the written note sound at its pitch. Higher octaves need fewer
+// partials, so their samples use shorter periods: the same sample rate serves every octave.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +57,7 @@ struct BellPartial {
     int32_t level;
     int32_t halfLifeMs;
 };
-XmSample bell(const std::vector<BellPartial>& partials, int octave, int32_t lengthMs, int32_t peak);
+XmSample bell(const std::vector<BellPartial>& partials, int octave, int32_t period,
+              int32_t lengthMs, int32_t peak);
 
 }  // namespace composer
