@@ -8,8 +8,8 @@
 //   ==     key off
 //   any token may end in /Exx for an effect, e.g. ./F7D sets 125 BPM on an empty row.
 // Drum tracks hold one character per row: K kick, S snare, R roll stroke, s soft snare,
-// H hat, h soft hat,
-// O open hat, C crash, W sweep, '.' nothing; spaces are skipped and '|' is a bar line.
+// H hat, h soft hat, O open hat, C crash, W sweep, '.' nothing; spaces are skipped and '|'
+// is a bar line.
 #pragma once
 
 #include <string>

@@ -119,7 +119,8 @@ void intro(PatternBuilder& b, const SectionTiming&) {
 
 // The static and the two words: a build-up, bells on the word pieces as they land.
 void staticWords(PatternBuilder& b, const SectionTiming& at) {
-    pads(b, "A-3 C-4 E-4 | | A-3 C-4 F-4 | G-3 B-3 D-4 | A-3 D-4 F-4 | G#3 B-3 E-4", 16, 0x38);
+    pads(b, "A-3 C-4 E-4", 16, 0x20);
+    pads(b, "A-3 C-4 F-4 | G-3 B-3 D-4 | A-3 D-4 F-4 | G#3 B-3 E-4", 16, 0x2C, 32);
     b.drums(kHatCh,
             "h.h.h.h.h.h.h.h. | h.h.h.h.h.h.hhh. | h.H.h.H.h.H.h.H. | h.H.h.H.h.H.h.H. |"
             "hhHhhhHhhhHhhhHh | hhHhhhHhhhHhOhOh");
@@ -192,7 +193,7 @@ void theme(PatternBuilder& b, const SectionTiming&) {
 
 // The tiles swap to the landscape: the band drops out, arpeggios climb, a roll leads on.
 void tileSwap(PatternBuilder& b, const SectionTiming&) {
-    pads(b, "F-3 A-3 E-4 | G-3 C-4 D-4", 16, 0x38);
+    pads(b, "F-3 A-3 E-4 | G-3 C-4 D-4", 16, 0x30);
     b.drums(kKickCh, "K............... | ................");
     b.drums(kHatCh, "h.h.h.h.hhhhhhhh | hhHhhhHhhhHhHHHH");
     b.drums(kSnareCh, "................ | s.s.s.s.R.R.RRRR");
@@ -240,7 +241,7 @@ void drops(PatternBuilder& b, const SectionTiming&) {
 
 // The frame builds: the groove thins and gathers for the credits.
 void frame(PatternBuilder& b, const SectionTiming&) {
-    pads(b, "A-3 C-4 E-4 | G-3 B-3 D-4", 16, 0x3C);
+    pads(b, "A-3 C-4 E-4 | G-3 B-3 D-4", 16, 0x34);
     b.drums(kKickCh, "K...K...K...K... | K...K...K...KKKK");
     b.drums(kHatCh, "h.h.h.h.h.h.h.h. | h.h.h.h.hhhhHHHH");
     b.drums(kSnareCh, "................ | ........R.R.RRRR");
@@ -282,7 +283,7 @@ void credits(PatternBuilder& b, const SectionTiming&) {
 
 // The closing sweeps: a white line crosses twice, the edge flashes; everything leans on E.
 void closing(PatternBuilder& b, const SectionTiming&) {
-    pads(b, "A-3 C-4 F-4 | G#3 B-3 E-4", 16, 0x3C);
+    pads(b, "A-3 C-4 F-4 | G#3 B-3 E-4", 16, 0x38);
     b.drums(kKickCh, "K.......K....... | K...K...K...K.K.");
     b.drums(kHatCh, "h.h.h.h.h.h.h.h. | hhhhhhhhhhhhHHHH");
     b.drums(kSnareCh, "................ | s.s.s.s.R.R.RRRR");
