@@ -88,11 +88,13 @@ const std::vector<FixturePicture>& fixture_with_odd_sizes() {
     return set;
 }
 
+reference::Image fixture_image(const std::vector<FixturePicture>& set, std::size_t index) {
+    return patterned_picture(set[index].width, set[index].height, static_cast<int>(index) + 1);
+}
+
 void write_fixture_data(const std::filesystem::path& dir, const std::vector<FixturePicture>& set) {
     std::filesystem::create_directories(dir / "data");
-    int seed = 1;
-    for (const FixturePicture& picture : set) {
-        write_bmp565(dir / "data" / picture.file,
-                     patterned_picture(picture.width, picture.height, seed++), picture.top_down);
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        write_bmp565(dir / "data" / set[i].file, fixture_image(set, i), set[i].top_down);
     }
 }

@@ -31,5 +31,8 @@ const std::vector<FixturePicture>& fixture_at_role_sizes();
 // picture, a credit picture clipped by the screen edge, and two pictures missing.
 const std::vector<FixturePicture>& fixture_with_odd_sizes();
 
+// The pattern of the index-th picture of a set, as written by write_fixture_data.
+reference::Image fixture_image(const std::vector<FixturePicture>& set, std::size_t index);
+
 // Writes dir/data/<file> for every picture, each with its own pattern.
 void write_fixture_data(const std::filesystem::path& dir, const std::vector<FixturePicture>& set);

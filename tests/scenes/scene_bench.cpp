@@ -1,0 +1,160 @@
+#include "tests/scenes/scene_bench.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+#include "tests/reference/reference_demo.h"
+#include "tests/scenes/capture_run.h"
+#include "tests/scenes/fixture_pictures.h"
+
+namespace {
+
+// The fixture pictures are written once per test process.
+const std::filesystem::path& fixture_folder() {
+    static const auto folder = [] {
+        auto made = std::make_unique<TempFolder>();
+        write_fixture_data(made->path(), fixture_at_role_sizes());
+        return made;
+    }();
+    return folder->path();
+}
+
+// The demo loads its pictures relative to the working directory.
+void load_fixture_pictures(PictureSet& pictures) {
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(fixture_folder());
+    pictures.load();
+    std::filesystem::current_path(here);
+}
+
+}  // namespace
+
+SceneBench::SceneBench(int guard_rows)
+    : surface_(SDL_CreateRGBSurface(SDL_SWSURFACE, kScreenWidth, kScreenHeight + guard_rows, 16,
+                                    0xF800, 0x07E0, 0x001F, 0)) {
+    if (surface_ == nullptr) {
+        throw std::runtime_error(std::string("cannot make a screen: ") + SDL_GetError());
+    }
+    // Fills and blits clip to the screen proper, not to the guard rows.
+    SDL_Rect screen_area{0, 0, kScreenWidth, kScreenHeight};
+    SDL_SetClipRect(surface_, &screen_area);
+    load_fixture_pictures(pictures_);
+    palette_ = make_palette(surface_->format);
+    paint(kUntouched);
+}
+
+SceneBench::~SceneBench() {
+    pictures_.release(nullptr);
+    SDL_FreeSurface(surface_);
+}
+
+DrawContext SceneBench::context() const {
+    return DrawContext{surface_, static_cast<std::uint16_t*>(surface_->pixels), pictures_, delays,
+                       palette_};
+}
+
+void SceneBench::paint(std::uint16_t colour) {
+    for (int y = 0; y < surface_->h; ++y) {
+        for (int x = 0; x < surface_->w; ++x) {
+            static_cast<std::uint16_t*>(surface_->pixels)[y * surface_->pitch / 2 + x] = colour;
+        }
+    }
+}
+
+std::uint16_t SceneBench::at(int x, int y) const {
+    return static_cast<const std::uint16_t*>(surface_->pixels)[y * surface_->pitch / 2 + x];
+}
+
+reference::Image SceneBench::screen() const {
+    reference::Image image{kScreenWidth, kScreenHeight,
+                           std::vector<std::uint16_t>(kScreenWidth * kScreenHeight)};
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            image.at(x, y) = at(x, y);
+        }
+    }
+    return image;
+}
+
+const reference::Image& SceneBench::picture(Picture role) {
+    static const auto pictures = [] {
+        std::array<reference::Image, kPictureCount> made;
+        for (std::size_t i = 0; i < kPictureCount; ++i) {
+            made[i] = fixture_image(fixture_at_role_sizes(), i);
+        }
+        return made;
+    }();
+    return pictures[static_cast<std::size_t>(role)];
+}
+
+Sketch::Sketch(std::uint16_t background)
+    : image_{kScreenWidth, kScreenHeight,
+             std::vector<std::uint16_t>(kScreenWidth * kScreenHeight, background)} {}
+
+Sketch& Sketch::fill(int x, int y, int width, int height, std::uint16_t colour) {
+    for (int row = std::max(y, 0); row < std::min(y + height, kScreenHeight); ++row) {
+        for (int column = std::max(x, 0); column < std::min(x + width, kScreenWidth); ++column) {
+            image_.at(column, row) = colour;
+        }
+    }
+    return *this;
+}
+
+Sketch& Sketch::place(Picture role, int x, int y) {
+    const reference::Image& picture = SceneBench::picture(role);
+    for (int row = 0; row < picture.height; ++row) {
+        for (int column = 0; column < picture.width; ++column) {
+            if (x + column < kScreenWidth && y + row < kScreenHeight) {
+                image_.at(x + column, y + row) = picture.at(column, row);
+            }
+        }
+    }
+    return *this;
+}
+
+Sketch& Sketch::copy_area(Picture role, int x, int y, int width, int height) {
+    const reference::Image& picture = SceneBench::picture(role);
+    for (int row = y; row < y + height; ++row) {
+        for (int column = x; column < x + width; ++column) {
+            image_.at(column, row) = picture.at(column, row);
+        }
+    }
+    return *this;
+}
+
+Sketch& Sketch::apply(const std::vector<Paint>& steps) {
+    for (const Paint& step : steps) {
+        if (step.picture) {
+            place(*step.picture, step.x, step.y);
+        } else {
+            fill(step.x, step.y, step.width, step.height, step.colour);
+        }
+    }
+    return *this;
+}
+
+::testing::AssertionResult same_screen(const reference::Image& expected,
+                                       const reference::Image& actual) {
+    int count = 0;
+    std::ostringstream first;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            if (expected.at(x, y) != actual.at(x, y) && count++ < 4) {
+                first << " (" << x << "," << y << ") expected 0x" << std::hex << expected.at(x, y)
+                      << " got 0x" << actual.at(x, y) << std::dec;
+            }
+        }
+    }
+    if (count == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << count << " pixels differ, first:" << first.str();
+}
+
+std::uint16_t grey565(int level) {
+    return reference::rgb565(level, level, level);
+}
