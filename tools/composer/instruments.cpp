@@ -86,14 +86,14 @@ std::vector<XmInstrument> buildInstruments() {
     bank.push_back(zoned(
         "pad", 2, 5, 48, 128, envelope({{0, 0}, {28, 64}, {60, 54}}, 2), 0x00E2, [](int octave) {
             const int32_t period = periodFor(octave, 3, 64);
-            return chorusLoop(Spectrum{harmonicsForOctave(octave, period), padAmplitude}, period,
-                              128, {-1, 0, 1}, 32000);
+            return chorusLoop(Spectrum{harmonicsForOctave(octave, period), padAmplitude, true},
+                              period, 128, {-1, 0, 1}, 32000);
         }));
     XmInstrument lead = zoned(
-        "lead", 3, 5, 62, 116, envelope({{0, 64}, {4, 58}, {40, 46}}, 2), 0x0500, [](int octave) {
+        "lead", 3, 5, 54, 116, envelope({{0, 64}, {4, 58}, {40, 46}}, 2), 0x0500, [](int octave) {
             const int32_t period = periodFor(octave, 3, 64);
-            return chorusLoop(Spectrum{harmonicsForOctave(octave, period), leadAmplitude}, period,
-                              128, {0, 1}, 32000);
+            return chorusLoop(Spectrum{harmonicsForOctave(octave, period), leadAmplitude, false},
+                              period, 128, {0, 1}, 32000);
         });
     lead.vibratoType = 0;  // sine
     lead.vibratoSweep = 40;

@@ -41,7 +41,7 @@ struct SectionTiming {
     int64_t startUs;  // music time of the section's first row
     int64_t rowUs;
 };
-constexpr int kLeadVolume = 62;  // the lead sample's own volume, for its echo
+constexpr int kLeadVolume = 54;  // the lead sample's own volume, for its echo
 constexpr std::string_view kEmptyBar = "................";
 
 // ---------------------------------------------------------------------------------------------

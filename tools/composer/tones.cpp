@@ -70,7 +70,8 @@ XmSample chorusLoop(const Spectrum& spectrum, int32_t period, int32_t cycles,
             const int32_t amp = spectrum.amplitude(k);
             // Whole cycles per loop for every partial, so the loop joins seamlessly.
             const uint32_t stepPerSample = (voiceCycles * static_cast<uint32_t>(k)) << shift;
-            uint32_t phase = 0x9E3779B9u * static_cast<uint32_t>(k + 7 * voice);
+            uint32_t phase =
+                spectrum.scatterPhases ? 0x9E3779B9u * static_cast<uint32_t>(k + 7 * voice) : 0;
             for (int32_t i = 0; i < length; ++i) {
                 mix[i] += sineQ15(phase) * amp / 256;
                 phase += stepPerSample;

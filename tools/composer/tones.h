@@ -35,6 +35,9 @@ struct Spectrum {
     int32_t harmonics;
     // Amplitude of harmonic k (1-based), any scale.
     int32_t (*amplitude)(int32_t k);
+    // Scattered start phases decorrelate the voices (pads); aligned ones start the sample at
+    // zero, so an instrument that sounds at once does not click (lead).
+    bool scatterPhases;
 };
 XmSample chorusLoop(const Spectrum& spectrum, int32_t period, int32_t cycles,
                     const std::vector<int32_t>& detunes, int32_t peak);
