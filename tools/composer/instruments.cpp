@@ -80,12 +80,12 @@ std::vector<XmInstrument> buildInstruments() {
 
     bank.push_back(zoned(
         "bass", 1, 3, 64, 128, envelope({{0, 64}, {6, 50}, {30, 40}}, 2), 0x0C00, [](int octave) {
-            return pluck({2400, 520, 140, 600, 360, 0}, octave, periodFor(octave, 1, 128), 32000);
+            return pluck({2400, 520, 140, 600, 360, 0}, octave, periodFor(octave, 1, 256), 32000);
         }));
     // The pad's fadeout only acts on the final chord, the one pad note ever released.
     bank.push_back(zoned(
         "pad", 2, 5, 48, 128, envelope({{0, 0}, {28, 64}, {60, 54}}, 2), 0x00E2, [](int octave) {
-            const int32_t period = periodFor(octave, 3, 64);
+            const int32_t period = periodFor(octave, 2, 128);
             return chorusLoop(Spectrum{harmonicsForOctave(octave, period), padAmplitude, true},
                               period, 128, {-1, 0, 1}, 32000);
         }));

@@ -108,7 +108,9 @@ XmSample pluck(const PluckShape& shape, int octave, int32_t period, int32_t peak
     }
     for (int32_t k = 1; k <= harmonics; ++k) {
         const uint32_t step = static_cast<uint32_t>(k) << shift;
-        uint32_t phase = 0;
+        // Odd harmonics start half a turn on: the saw then starts mid-ramp at zero, not on
+        // its jump, so a note begins without a click.
+        uint32_t phase = k % 2 == 1 ? 0x80000000u : 0;
         int64_t lastCorner = -1;
         int32_t gain = 0;
         for (int32_t i = 0; i < length; ++i) {
