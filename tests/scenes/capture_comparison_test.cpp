@@ -84,27 +84,28 @@ std::string describe_difference(const reference::Image& expected, const referenc
     return std::to_string(count) + " pixels differ, first:" + first.str();
 }
 
-// Captures `schedule` in a folder holding the fixture pictures and compares every frame.
-void expect_capture_matches_reference(const std::vector<FixturePicture>& pictures,
-                                      const Schedule& schedule, const std::string& arguments) {
-    TempFolder folder;
-    write_fixture_data(folder.path(), pictures);
-    const CaptureResult capture = run_capture(folder.path(), arguments + " --frames frames");
+// Runs the capture tool in `project` (which holds data/) writing frames into `frames`, then
+// compares every frame of `schedule` with the reference drawing from the same pictures.
+void expect_capture_matches_reference(const std::filesystem::path& project,
+                                      const std::filesystem::path& frames, const Schedule& schedule,
+                                      std::vector<std::string> arguments,
+                                      TempFolder& keep_on_failure) {
+    arguments.insert(arguments.end(), {"--frames", frames.string()});
+    const CaptureResult capture = run_capture(project, arguments);
     ASSERT_EQ(capture.status, 0);
-    const auto written =
-        std::distance(std::filesystem::directory_iterator(folder.path() / "frames"),
-                      std::filesystem::directory_iterator());
+    const auto written = std::distance(std::filesystem::directory_iterator(frames),
+                                       std::filesystem::directory_iterator());
     ASSERT_EQ(written, static_cast<std::ptrdiff_t>(schedule.size()));
 
-    reference::ReferenceDemo reference(folder.path() / "data");
+    reference::ReferenceDemo reference(project / "data");
     for (const std::int32_t t : schedule) {
         reference.render(t);
-        const auto path = folder.path() / "frames" / frame_file(t);
+        const auto path = frames / frame_file(t);
         const auto frame = read_frame_png(path);
         ASSERT_TRUE(frame) << path;
         if (frame->pixels != reference.screen().pixels) {
-            write_frame_png(folder.path() / ("reference-" + frame_file(t)), reference.screen());
-            folder.keep();
+            write_frame_png(frames / ("reference-" + frame_file(t)), reference.screen());
+            keep_on_failure.keep();
             FAIL() << "frame at " << t
                    << " ms: " << describe_difference(reference.screen(), *frame);
         }
@@ -114,9 +115,19 @@ void expect_capture_matches_reference(const std::vector<FixturePicture>& picture
                 schedule.back());
 }
 
+// The same over a fresh folder holding these fixture pictures.
+void expect_capture_matches_reference(const std::vector<FixturePicture>& pictures,
+                                      const Schedule& schedule,
+                                      const std::vector<std::string>& arguments) {
+    TempFolder folder;
+    write_fixture_data(folder.path(), pictures);
+    expect_capture_matches_reference(folder.path(), folder.path() / "frames", schedule, arguments,
+                                     folder);
+}
+
 TEST(CaptureComparison, BlockTableMatchesTheReferenceFill) {
     TempFolder folder;
-    const CaptureResult capture = run_capture(folder.path(), "--table");
+    const CaptureResult capture = run_capture(folder.path(), {"--table"});
     ASSERT_EQ(capture.status, 0);
     const reference::ReferenceDemo reference(folder.path() / "data");
     std::ostringstream expected;
@@ -132,35 +143,48 @@ TEST(CaptureComparison, BlockTableMatchesTheReferenceFill) {
 TEST(CaptureComparison, EveryWindowEdge) {
     const Schedule times = edge_times(reference::ReferenceDemo("").delays());
     expect_capture_matches_reference(fixture_at_role_sizes(), times,
-                                     "--times " + times_argument(times));
+                                     {"--times", times_argument(times)});
 }
 
 TEST(CaptureComparison, EveryMillisecondAroundTheHandOvers) {
     const Schedule times = millisecond_spans();
     expect_capture_matches_reference(fixture_at_role_sizes(), times,
-                                     "--times " + times_argument(times));
+                                     {"--times", times_argument(times)});
 }
 
 TEST(CaptureComparison, SevenFramesASecond) {
-    expect_capture_matches_reference(fixture_at_role_sizes(), at_frame_rate(7), "--fps 7");
+    expect_capture_matches_reference(fixture_at_role_sizes(), at_frame_rate(7), {"--fps", "7"});
 }
 
 TEST(CaptureComparison, SixtyFramesASecondSlow) {
-    expect_capture_matches_reference(fixture_at_role_sizes(), at_frame_rate(60), "--fps 60");
+    expect_capture_matches_reference(fixture_at_role_sizes(), at_frame_rate(60), {"--fps", "60"});
 }
 
 TEST(CaptureComparison, OddPictureSizesAndMissingPicturesAtEveryWindowEdge) {
     const Schedule times = edge_times(reference::ReferenceDemo("").delays());
     expect_capture_matches_reference(fixture_with_odd_sizes(), times,
-                                     "--times " + times_argument(times));
+                                     {"--times", times_argument(times)});
 }
 
 TEST(CaptureComparison, OddPictureSizesAndMissingPicturesAtThirteenFramesASecond) {
-    expect_capture_matches_reference(fixture_with_odd_sizes(), at_frame_rate(13), "--fps 13");
+    expect_capture_matches_reference(fixture_with_odd_sizes(), at_frame_rate(13), {"--fps", "13"});
+}
+
+// The project's own pictures, once they are in data/.
+TEST(CaptureComparison, ProjectPicturesAtTenFramesASecond) {
+    const std::filesystem::path project = ZENTROVA_PROJECT_ROOT;
+    for (const char* file : reference::kPictureFiles) {
+        if (!std::filesystem::exists(project / "data" / file)) {
+            GTEST_SKIP() << "data/" << file << " is not there yet";
+        }
+    }
+    TempFolder folder;
+    expect_capture_matches_reference(project, folder.path() / "frames", at_frame_rate(10),
+                                     {"--fps", "10"}, folder);
 }
 
 TEST(CaptureComparison, NoPicturesAtAll) {
-    expect_capture_matches_reference({}, at_frame_rate(5), "--fps 5");
+    expect_capture_matches_reference({}, at_frame_rate(5), {"--fps", "5"});
 }
 
 }  // namespace

@@ -42,11 +42,15 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-CaptureResult run_capture(const std::filesystem::path& folder, const std::string& arguments) {
-    const std::filesystem::path output = folder / "capture-output.txt";
-    const std::string command = "cd " + quoted(folder.string()) + " && " +
-                                quoted(ZENTROVA_CAPTURE_TOOL) + " " + arguments + " > " +
-                                quoted(output.string());
+CaptureResult run_capture(const std::filesystem::path& folder,
+                          const std::vector<std::string>& arguments) {
+    const TempFolder scratch;
+    const std::filesystem::path output = scratch.path() / "capture-output.txt";
+    std::string command = "cd " + quoted(folder.string()) + " && " + quoted(ZENTROVA_CAPTURE_TOOL);
+    for (const std::string& argument : arguments) {
+        command += " " + quoted(argument);
+    }
+    command += " > " + quoted(output.string());
     const int status = std::system(command.c_str());
     std::ifstream file(output);
     std::stringstream text;

@@ -31,7 +31,8 @@ struct CaptureResult {
     int status;
     std::string output;
 };
-CaptureResult run_capture(const std::filesystem::path& folder, const std::string& arguments);
+CaptureResult run_capture(const std::filesystem::path& folder,
+                          const std::vector<std::string>& arguments);
 
 // The frame that the capture tool wrote as a PNG, back in 5-6-5. Nothing if the file is missing,
 // unreadable or not a 320x240 frame whose channels are 5/6-bit fields widened by bit replication.
