@@ -1,19 +1,30 @@
 #include "tools/capture/capture_options.h"
 
 #include <charconv>
-#include <limits>
 
 const char* const kCaptureUsage =
-    "usage: zentrova-capture [--fps N | --times T1,T2,...] [--frames DIR] [--table]\n"
+    "usage: zentrova-capture [--fps N | --times T1,T2,...] [--from MS] [--to MS]\n"
+    "                        [--frames DIR] [--wav FILE] [--video FILE] [--rate HZ] [--scale K]\n"
+    "                        [--table]\n"
     "  Renders the demo headless from the project root (where data/ is).\n"
     "  --fps N          frames at demo times 400 + floor(i*1000/N) up to 70000 (default 60)\n"
     "  --times T1,...   frames at these demo times only (ms, strictly increasing)\n"
+    "  --from MS        write or encode only frames at demo time MS or later\n"
+    "  --to MS          write or encode only frames before demo time MS\n"
     "  --frames DIR     write every frame as DIR/t%06d.png (its demo time)\n"
+    "  --wav FILE       write the music from demo time 400 to 70000 as 16-bit stereo WAV\n"
+    "  --video FILE     encode frames and music with ffmpeg: H.264 and AAC in MP4,\n"
+    "                   or lossless FFV1 and FLAC in Matroska when FILE ends in .mkv\n"
+    "  --rate HZ        sample rate of the WAV and the video's sound (default 44100)\n"
+    "  --scale K        the video's pixels per screen pixel, each way (default 3: 960x720)\n"
     "  --table          print the block delay table (15 lines of 20) and exit\n";
 
 namespace {
 
 constexpr int kMaxFps = 1000;
+constexpr int kMinRate = 8000;
+constexpr int kMaxRate = 48000;
+constexpr int kMaxScale = 8;
 
 // A whole decimal number, nothing before or after it.
 std::optional<long long> parse_integer(const std::string& text) {
@@ -21,6 +32,19 @@ std::optional<long long> parse_integer(const std::string& text) {
     const char* end = text.data() + text.size();
     const auto [stop, status] = std::from_chars(text.data(), end, value);
     if (text.empty() || status != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A whole number from low to high, or a reason naming the option and the range.
+std::optional<long long> parse_in_range(const std::string& option, const std::string& text,
+                                        long long low, long long high, const char* what,
+                                        std::string& error) {
+    const auto value = parse_integer(text);
+    if (!value || *value < low || *value > high) {
+        error = option + ": '" + text + "' is not " + what + " from " + std::to_string(low) +
+                " to " + std::to_string(high);
         return std::nullopt;
     }
     return value;
@@ -51,49 +75,102 @@ std::optional<FrameSchedule> parse_times(const std::string& list, std::string& e
     return times;
 }
 
+bool takes_value(const std::string& arg) {
+    for (const char* option : {"--fps", "--times", "--frames", "--wav", "--video", "--rate",
+                               "--scale", "--from", "--to"}) {
+        if (arg == option) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Checks what only makes sense as a whole: choices that exclude each other and an empty span.
+bool check_combination(const CaptureOptions& options, std::string& error) {
+    if (!options.video_path.empty() && options.fps == 0) {
+        error = "--video needs a steady frame rate: use --fps, not --times";
+    } else if (options.from >= options.to) {
+        error = "--from must be earlier than --to";
+    } else if (!options.frames_dir.empty() && options.frames_dir == options.video_path) {
+        error = "--frames and --video name the same path";
+    } else if (!options.wav_path.empty() && options.wav_path == options.video_path) {
+        error = "--wav and --video name the same file";
+    } else {
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<CaptureOptions> parse_capture_options(const std::vector<std::string>& args,
                                                     std::string& error) {
+    constexpr auto kTimeMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kTimeMax = std::numeric_limits<std::int32_t>::max();
     CaptureOptions options;
-    std::optional<int> fps;
+    bool fps_given = false;
     std::optional<FrameSchedule> times;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool takes_value = arg == "--fps" || arg == "--times" || arg == "--frames";
-        if (takes_value && i + 1 >= args.size()) {
+        if (takes_value(arg) && i + 1 >= args.size()) {
             error = arg + " needs a value";
             return std::nullopt;
         }
+        std::optional<long long> number;
         if (arg == "--fps") {
-            const auto value = parse_integer(args[++i]);
-            if (!value || *value < 1 || *value > kMaxFps) {
-                error = "--fps: '" + args[i] + "' is not a frame rate from 1 to 1000";
-                return std::nullopt;
-            }
-            fps = static_cast<int>(*value);
+            number = parse_in_range(arg, args[++i], 1, kMaxFps, "a frame rate", error);
+            options.fps = static_cast<int>(number.value_or(0));
+            fps_given = true;
+        } else if (arg == "--rate") {
+            number = parse_in_range(arg, args[++i], kMinRate, kMaxRate, "a sample rate", error);
+            options.sample_rate = static_cast<int>(number.value_or(0));
+        } else if (arg == "--scale") {
+            number = parse_in_range(arg, args[++i], 1, kMaxScale, "a whole scale", error);
+            options.scale = static_cast<int>(number.value_or(0));
+        } else if (arg == "--from" || arg == "--to") {
+            number = parse_in_range(arg, args[++i], kTimeMin, kTimeMax, "a demo time", error);
+            (arg == "--from" ? options.from : options.to) =
+                static_cast<std::int32_t>(number.value_or(0));
         } else if (arg == "--times") {
             times = parse_times(args[++i], error);
             if (!times) {
                 return std::nullopt;
             }
-        } else if (arg == "--frames") {
-            options.frames_dir = args[++i];
-            if (options.frames_dir.empty()) {
-                error = "--frames needs a folder";
+            number = 0;
+        } else if (arg == "--frames" || arg == "--wav" || arg == "--video") {
+            const std::string& path = args[++i];
+            if (path.empty()) {
+                error = arg + " needs a path";
                 return std::nullopt;
             }
+            (arg == "--frames" ? options.frames_dir
+             : arg == "--wav"  ? options.wav_path
+                               : options.video_path) = path;
+            number = 0;
         } else if (arg == "--table") {
             options.print_table = true;
+            number = 0;
         } else {
             error = "unknown argument '" + arg + "'";
+        }
+        if (!number) {
             return std::nullopt;
         }
     }
-    if (fps && times) {
+    if (times && fps_given) {
         error = "--fps and --times cannot be used together";
         return std::nullopt;
     }
-    options.schedule = times ? *times : schedule_at_fps(fps.value_or(60));
+    if (times) {
+        options.fps = 0;
+    }
+    if (!check_combination(options, error)) {
+        return std::nullopt;
+    }
+    options.schedule = times ? *times : schedule_at_fps(options.fps);
+    if (frames_between(options.schedule, options.from, options.to).size() == 0) {
+        error = "no frame of the schedule lies between --from and --to";
+        return std::nullopt;
+    }
     return options;
 }

@@ -21,3 +21,10 @@ bool is_strictly_increasing(const FrameSchedule& schedule) {
     return std::adjacent_find(schedule.begin(), schedule.end(), std::greater_equal<>()) ==
            schedule.end();
 }
+
+FrameSpan frames_between(const FrameSchedule& schedule, std::int32_t from, std::int32_t to) {
+    const auto first = std::lower_bound(schedule.begin(), schedule.end(), from);
+    const auto end = std::lower_bound(first, schedule.end(), to);
+    return {static_cast<std::size_t>(first - schedule.begin()),
+            static_cast<std::size_t>(end - schedule.begin())};
+}

@@ -11,3 +11,11 @@ using FrameSchedule = std::vector<std::int32_t>;
 FrameSchedule schedule_at_fps(int fps);
 
 bool is_strictly_increasing(const FrameSchedule& schedule);
+
+// The frames [first, end) of a schedule whose demo times lie in [from, to).
+struct FrameSpan {
+    std::size_t first = 0;
+    std::size_t end = 0;
+    std::size_t size() const { return end - first; }
+};
+FrameSpan frames_between(const FrameSchedule& schedule, std::int32_t from, std::int32_t to);

@@ -25,7 +25,9 @@ HeadlessDemo::HeadlessDemo() : screen_(make_screen()) {
     palette_ = make_palette(screen_->format);
 }
 
-HeadlessDemo::~HeadlessDemo() { pictures_.release(screen_); }
+HeadlessDemo::~HeadlessDemo() {
+    pictures_.release(screen_);
+}
 
 void HeadlessDemo::render(std::int32_t demo_time) {
     const DrawContext ctx{screen_, static_cast<std::uint16_t*>(screen_->pixels), pictures_, delays_,

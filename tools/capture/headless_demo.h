@@ -12,7 +12,7 @@
 // The demo without a window or sound: the same pictures, block table and layer table drawing on
 // one persistent 320x240 RGB565 screen that starts black, at demo times the caller chooses.
 class HeadlessDemo {
-public:
+  public:
     // Loads the pictures and fills the block table, taking the process's first 300 draws of
     // rand(), exactly as the demo's start-up does.
     HeadlessDemo();
@@ -26,7 +26,7 @@ public:
     const std::uint16_t* pixels() const;
     const BlockDelayTable& delays() const { return delays_; }
 
-private:
+  private:
     SDL_Surface* screen_;
     PictureSet pictures_;
     BlockDelayTable delays_;

@@ -41,12 +41,7 @@ bool encode(std::FILE* file, const std::array<png_bytep, kHeight>& rows) {
 
 bool write_png_frame(const std::string& path, const std::uint16_t* pixels, std::string& error) {
     static std::array<std::uint8_t, kWidth * kHeight * 3> rgb;
-    for (int i = 0; i < kWidth * kHeight; ++i) {
-        const Rgb8 c = widen_rgb565(pixels[i]);
-        rgb[3 * i] = c.r;
-        rgb[3 * i + 1] = c.g;
-        rgb[3 * i + 2] = c.b;
-    }
+    widen_pixels(pixels, kWidth * kHeight, rgb.data());
     std::array<png_bytep, kHeight> rows;
     for (int y = 0; y < kHeight; ++y) {
         rows[y] = rgb.data() + y * kWidth * 3;

@@ -1,0 +1,122 @@
+// What a user sees when something is wrong, and on a terminal.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "tests/recording/recording_folder.h"
+
+namespace {
+
+// A stand-in for ffmpeg in its own folder, to be put on PATH.
+std::string fake_ffmpeg(const RecordingFolder& folder, const std::string& script) {
+    const auto bin = folder / "bin";
+    std::filesystem::create_directory(bin);
+    std::ofstream(bin / "ffmpeg") << "#!/bin/sh\n" << script;
+    chmod((bin / "ffmpeg").c_str(), 0755);
+    return bin.string();
+}
+
+TEST(CaptureFailures, BadArgumentsGetOneLineAndUsageWithStatusTwo) {
+    const RecordingFolder folder;
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--rate", "100"},
+             {"--rate", "44.1k"},
+             {"--scale", "0"},
+             {"--scale", "9"},
+             {"--from", "5000", "--to", "4000"},
+             {"--from", "soon"},
+             {"--to"},
+             {"--from", "80000"},  // no frame of the schedule is that late
+             {"--times", "1000,2000", "--video", "x.mp4"},
+             {"--wav", ""},
+             {"--video", "same", "--frames", "same"}}) {
+        const RunResult run = folder.capture(args);
+        SCOPED_TRACE(args.front() + " " + (args.size() > 1 ? args[1] : ""));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.rfind("zentrova-capture: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find("\nusage: zentrova-capture"), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(folder.files().empty());
+}
+
+struct FailureCase {
+    std::string name;
+    std::vector<std::string> args;
+    std::string ffmpeg_script;  // empty: no ffmpeg on PATH at all
+    std::string said;           // what the message must contain
+};
+
+// Each ends with status 1, a message the user can act on, and no file left behind.
+TEST(CaptureFailures, ActionableErrorsLeaveNoPartialOutput) {
+    const std::vector<FailureCase> cases = {
+        {"ffmpeg missing",
+         {"--video", "clip.mp4", "--to", "500"},
+         "",
+         "install the Debian package \"ffmpeg\""},
+        {"video folder missing",
+         {"--video", "missing/clip.mp4", "--to", "500"},
+         "exec /usr/bin/ffmpeg \"$@\"\n",
+         "cannot write missing/clip.mp4"},
+        {"wav folder missing",
+         {"--wav", "missing/music.wav"},
+         "exec /usr/bin/ffmpeg \"$@\"\n",
+         "cannot write missing/music.wav"},
+        {"encode fails",
+         {"--video", "clip.mp4", "--wav", "music.wav", "--to", "500"},
+         // Writes part of the output, complains and fails.
+         "for last; do :; done\necho partial > \"$last\"\necho 'first complaint' >&2\n"
+         "echo 'Unknown encoder libx264' >&2\ncat > /dev/null\nexit 1\n",
+         "Unknown encoder libx264"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RecordingFolder folder;
+        RunSetup setup;
+        const std::string bin = c.ffmpeg_script.empty() ? (folder / "empty").string()
+                                                        : fake_ffmpeg(folder, c.ffmpeg_script);
+        setup.environment = {{"PATH", bin}, {"TMPDIR", folder.path().string()}};
+        const RunResult run = folder.capture(c.args, setup);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("usage:"), std::string::npos) << run.err;
+        std::vector<std::string> left = folder.files();
+        std::erase(left, "bin");
+        EXPECT_TRUE(left.empty()) << "left behind: " << left.front();
+    }
+}
+
+TEST(CaptureFailures, InterruptLeavesNoPartialOutput) {
+    const RecordingFolder folder;
+    RunSetup setup;
+    // An encoder that never reads: the capture blocks on the full pipe until interrupted.
+    setup.environment = {{"PATH", fake_ffmpeg(folder, "exec /bin/sleep 60\n")},
+                         {"TMPDIR", folder.path().string()}};
+    setup.interrupt_after = 2.0;
+    const RunResult run = folder.capture({"--video", "clip.mp4", "--wav", "music.wav"}, setup);
+    EXPECT_EQ(run.signal, SIGINT) << run.err;
+    EXPECT_EQ(folder.files(), std::vector<std::string>{"bin"});
+}
+
+// The bar redraws one line on a terminal; a pipe or log gets only the summary.
+TEST(CaptureProgress, BarOnlyOnATerminalAndASummaryAlways) {
+    const RecordingFolder folder;
+    const std::vector<std::string> args = {"--frames", "frames", "--from", "4200", "--to", "4400"};
+    const RunResult piped = folder.capture(args);
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.err.find('\r'), std::string::npos) << piped.err;
+    EXPECT_EQ(
+        last_line(piped.err).rfind("zentrova-capture: 12 frames (demo time 4200 to 4383 ms)", 0),
+        0u)
+        << piped.err;
+
+    RunSetup terminal;
+    terminal.stderr_on_terminal = true;
+    const RunResult shown = folder.capture(args, terminal);
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.err.find("\rrendering ["), std::string::npos) << shown.err;
+    EXPECT_NE(last_line(shown.err).find("12 frames"), std::string::npos) << shown.err;
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include "tests/recording/process_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#ifndef ZENTROVA_CAPTURE_TOOL
+#error "ZENTROVA_CAPTURE_TOOL must name the zentrova-capture binary"
+#endif
+
+namespace {
+
+[[noreturn]] void start_child(const std::vector<std::string>& argv, const RunSetup& setup, int out,
+                              int err) {
+    const int nothing = open("/dev/null", O_RDONLY);
+    dup2(nothing, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    close(out);
+    close(err);
+    if (chdir(setup.folder.c_str()) != 0) {
+        _exit(126);
+    }
+    for (const auto& [name, value] : setup.environment) {
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    std::vector<char*> args;
+    for (const std::string& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
+    }
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
+// Reads both streams until both are closed, interrupting the program once if asked.
+void collect(pid_t pid, int out, int err, const RunSetup& setup, RunResult& result) {
+    const auto started = std::chrono::steady_clock::now();
+    bool interrupted = false;
+    pollfd streams[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
+    std::string* texts[2] = {&result.out, &result.err};
+    int open_streams = 2;
+    while (open_streams > 0) {
+        if (poll(streams, 2, 50) < 0) {
+            continue;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (streams[i].fd >= 0 && streams[i].revents != 0) {
+                char buffer[65536];
+                const ssize_t n = read(streams[i].fd, buffer, sizeof buffer);
+                if (n > 0) {
+                    texts[i]->append(buffer, static_cast<std::size_t>(n));
+                } else {  // end of a pipe, or EIO from a terminal whose last user left
+                    streams[i].fd = -1;
+                    --open_streams;
+                }
+            }
+        }
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+        if (setup.interrupt_after > 0 && !interrupted && elapsed.count() >= setup.interrupt_after) {
+            kill(pid, SIGINT);
+            interrupted = true;
+        }
+    }
+}
+
+}  // namespace
+
+RunResult run_program(const std::vector<std::string>& argv, const RunSetup& setup) {
+    int out[2], err[2];
+    if (pipe(out) != 0) {
+        throw std::runtime_error("cannot make a pipe");
+    }
+    if (setup.stderr_on_terminal) {
+        if (openpty(&err[0], &err[1], nullptr, nullptr, nullptr) != 0) {
+            throw std::runtime_error("cannot open a pseudo-terminal");
+        }
+    } else if (pipe(err) != 0) {
+        throw std::runtime_error("cannot make a pipe");
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(out[0]);
+        close(err[0]);
+        start_child(argv, setup, out[1], err[1]);
+    }
+    close(out[1]);
+    close(err[1]);
+    RunResult result;
+    collect(pid, out[0], err[0], setup, result);
+    close(out[0]);
+    close(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) {
+        result.status = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.signal = WTERMSIG(status);
+    }
+    return result;
+}
+
+std::string capture_tool() {
+    return ZENTROVA_CAPTURE_TOOL;
+}

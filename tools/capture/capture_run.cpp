@@ -1,0 +1,203 @@
+#include "tools/capture/capture_run.h"
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "tools/capture/capture_summary.h"
+#include "tools/capture/headless_demo.h"
+#include "tools/capture/interrupt_cleanup.h"
+#include "tools/capture/music_files.h"
+#include "tools/capture/pending_file.h"
+#include "tools/capture/png_frame.h"
+#include "tools/capture/progress_bar.h"
+#include "tools/capture/video_encoder.h"
+
+namespace {
+
+constexpr const char* kModulePath = "data/zentrova.xm";
+
+// Prints a failure as one message (ffmpeg's own lines may follow it) and gives status 1.
+int fail(std::string message) {
+    while (!message.empty() && message.back() == '\n') {
+        message.pop_back();
+    }
+    std::fprintf(stderr, "zentrova-capture: %s\n", message.c_str());
+    return 1;
+}
+
+void print_table(const BlockDelayTable& delays) {
+    for (int row = 0; row < kBlockRows; ++row) {
+        for (int column = 0; column < kBlockColumns; ++column) {
+            std::printf(column == 0 ? "%d" : " %d", delays[row * kBlockColumns + column]);
+        }
+        std::printf("\n");
+    }
+}
+
+std::string frame_path(const std::string& dir, std::int32_t demo_time) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/t%06d.png", demo_time);
+    return dir + name;
+}
+
+// The outputs under their temporary names until every one of them is whole.
+struct PendingOutputs {
+    std::optional<PendingFile> wav;
+    std::optional<PendingFile> video;
+    std::optional<PendingFile> video_sound;  // the music under the video's frames
+    std::string ffmpeg;
+};
+
+// Reserves every output file first, so a missing encoder or a folder that cannot be written
+// stops the capture before any work.
+bool reserve_outputs(const CaptureOptions& options, PendingOutputs& outputs, std::string& error) {
+    if (!options.video_path.empty()) {
+        const auto ffmpeg = find_program("ffmpeg");
+        if (!ffmpeg) {
+            error =
+                "--video needs the ffmpeg program: install the Debian package \"ffmpeg\" "
+                "(apt-get install ffmpeg)";
+            return false;
+        }
+        outputs.ffmpeg = *ffmpeg;
+        outputs.video = PendingFile::beside(options.video_path, error);
+        if (!outputs.video) {
+            return false;
+        }
+        outputs.video_sound = PendingFile::scratch(".wav", error);
+        if (!outputs.video_sound) {
+            return false;
+        }
+    }
+    if (!options.wav_path.empty()) {
+        outputs.wav = PendingFile::beside(options.wav_path, error);
+        if (!outputs.wav) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool write_music(const CaptureOptions& options, const FrameSpan& span,
+                 const PendingOutputs& outputs, std::string& error) {
+    std::vector<WavRequest> requests;
+    if (outputs.wav) {
+        requests.push_back({outputs.wav->path(), whole_demo_sound(options.sample_rate)});
+    }
+    if (outputs.video_sound) {
+        requests.push_back({outputs.video_sound->path(),
+                            sound_under_frames(span, options.fps, options.sample_rate)});
+    }
+    return requests.empty() || write_music_files(kModulePath, options.sample_rate, requests, error);
+}
+
+// Renders every frame up to the span's end (the static needs the earlier ones) and writes or
+// encodes those inside the span.
+bool write_frames(const CaptureOptions& options, const FrameSpan& span,
+                  const PendingOutputs& outputs, CaptureSummary& summary, std::string& error) {
+    HeadlessDemo demo;
+    if (!options.frames_dir.empty()) {
+        std::error_code failure;
+        std::filesystem::create_directories(options.frames_dir, failure);
+        if (failure) {
+            error = "cannot create " + options.frames_dir + ": " + failure.message();
+            return false;
+        }
+    }
+    std::unique_ptr<VideoEncoder> encoder;
+    if (outputs.video) {
+        encoder = std::make_unique<VideoEncoder>(
+            VideoJob{outputs.ffmpeg, outputs.video_sound->path(), outputs.video->path(),
+                     options.fps, options.scale, wants_lossless_video(options.video_path)});
+        if (!encoder->start(error)) {
+            return false;
+        }
+        set_program_to_end_on_interrupt(encoder->pid());
+    }
+    std::uintmax_t png_bytes = 0;
+    ProgressBar progress(encoder ? "encoding" : "rendering", static_cast<std::int64_t>(span.end));
+    for (std::size_t i = 0; i < span.end; ++i) {
+        const std::int32_t demo_time = options.schedule[i];
+        demo.render(demo_time);
+        if (i >= span.first && !options.frames_dir.empty()) {
+            const std::string path = frame_path(options.frames_dir, demo_time);
+            if (!write_png_frame(path, demo.pixels(), error)) {
+                return false;
+            }
+            std::error_code ignored;
+            png_bytes += std::filesystem::file_size(path, ignored);
+        }
+        if (i >= span.first && encoder && !encoder->add_frame(demo.pixels(), error)) {
+            return false;
+        }
+        progress.update(static_cast<std::int64_t>(i + 1));
+    }
+    progress.clear();
+    if (encoder && !encoder->finish(error)) {
+        return false;
+    }
+    set_program_to_end_on_interrupt(-1);
+    summary.frames = span.size();
+    summary.first_time = options.schedule[span.first];
+    summary.last_time = options.schedule[span.end - 1];
+    summary.fps = options.fps;
+    if (!options.frames_dir.empty()) {
+        summary.outputs.push_back({options.frames_dir + "/", png_bytes});
+    }
+    return true;
+}
+
+bool commit(std::optional<PendingFile>& file, const std::string& name, CaptureSummary& summary,
+            std::string& error) {
+    if (!file) {
+        return true;
+    }
+    std::error_code ignored;
+    const std::uintmax_t bytes = std::filesystem::file_size(file->path(), ignored);
+    if (!file->commit(error)) {
+        return false;
+    }
+    summary.outputs.push_back({name, bytes});
+    return true;
+}
+
+}  // namespace
+
+int run_capture(const CaptureOptions& options) {
+    if (options.print_table) {
+        const HeadlessDemo demo;
+        print_table(demo.delays());
+        return 0;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    install_interrupt_cleanup();
+    signal(SIGPIPE, SIG_IGN);  // a closed pipe to ffmpeg is reported as a failed write
+    const FrameSpan span = frames_between(options.schedule, options.from, options.to);
+    std::string error;
+    PendingOutputs outputs;
+    if (!reserve_outputs(options, outputs, error) || !write_music(options, span, outputs, error)) {
+        return fail(error);
+    }
+    CaptureSummary summary;
+    summary.music_seconds =
+        static_cast<double>(whole_demo_sound(options.sample_rate).count) / options.sample_rate;
+    // A WAV alone needs no frames; with no output at all the frames are still rendered.
+    const bool wants_frames =
+        !options.frames_dir.empty() || !options.video_path.empty() || options.wav_path.empty();
+    if (wants_frames && !write_frames(options, span, outputs, summary, error)) {
+        return fail(error);
+    }
+    if (!commit(outputs.video, options.video_path, summary, error) ||
+        !commit(outputs.wav, options.wav_path, summary, error)) {
+        return fail(error);
+    }
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - started;
+    summary.seconds_taken = taken.count();
+    std::fprintf(stderr, "zentrova-capture: %s\n", summary_line(summary).c_str());
+    return 0;
+}

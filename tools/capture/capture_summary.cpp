@@ -1,0 +1,39 @@
+#include "tools/capture/capture_summary.h"
+
+#include <cstdio>
+
+std::string human_size(std::uintmax_t bytes) {
+    char text[32];
+    const double value = static_cast<double>(bytes);
+    if (bytes < 1000) {
+        std::snprintf(text, sizeof text, "%ju B", bytes);
+    } else if (bytes < 1000000) {
+        std::snprintf(text, sizeof text, "%.1f kB", value / 1e3);
+    } else if (bytes < 1000000000) {
+        std::snprintf(text, sizeof text, "%.1f MB", value / 1e6);
+    } else {
+        std::snprintf(text, sizeof text, "%.2f GB", value / 1e9);
+    }
+    return text;
+}
+
+std::string summary_line(const CaptureSummary& summary) {
+    char text[160];
+    if (summary.frames == 0) {
+        std::snprintf(text, sizeof text, "%.2f s of music", summary.music_seconds);
+    } else if (summary.fps > 0) {
+        std::snprintf(text, sizeof text, "%zu frames (demo time %d to %d ms), %.2f s at %d fps",
+                      summary.frames, summary.first_time, summary.last_time,
+                      static_cast<double>(summary.frames) / summary.fps, summary.fps);
+    } else {
+        std::snprintf(text, sizeof text, "%zu frames (demo time %d to %d ms)", summary.frames,
+                      summary.first_time, summary.last_time);
+    }
+    std::string line = text;
+    for (std::size_t i = 0; i < summary.outputs.size(); ++i) {
+        line += (i == 0 ? "; wrote " : ", ") + summary.outputs[i].name + " (" +
+                human_size(summary.outputs[i].bytes) + ")";
+    }
+    std::snprintf(text, sizeof text, "; took %.1f s", summary.seconds_taken);
+    return line + text;
+}

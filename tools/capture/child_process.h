@@ -1,0 +1,45 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The full path of an executable program found on PATH, or nothing.
+std::optional<std::string> find_program(const std::string& name);
+
+// Runs task in a forked copy of this process and waits for it. The copy's work, including its
+// draws from rand(), never reaches this process. task returns an empty string on success or a
+// one-line reason, which becomes error here.
+bool run_forked(const std::function<std::string()>& task, std::string& error);
+
+// A program started with an argument list (no shell) whose standard input is a pipe from this
+// process. Its standard error is kept in an unnamed file so that it cannot block on a full pipe;
+// its last lines explain a failure.
+class PipedProgram {
+  public:
+    PipedProgram() = default;
+    ~PipedProgram();
+    PipedProgram(const PipedProgram&) = delete;
+    PipedProgram& operator=(const PipedProgram&) = delete;
+
+    bool start(const std::vector<std::string>& arguments, std::string& error);
+    // Writes all of data to the program's standard input.
+    bool write(const void* data, std::size_t size, std::string& error);
+    // Closes its standard input and waits for it to end; false unless it exits with status 0.
+    bool finish(std::string& error);
+    // Its standard error's last lines, each indented, for a failure report.
+    std::string error_tail(int lines) const;
+    pid_t pid() const { return pid_; }
+
+  private:
+    void stop();
+
+    pid_t pid_ = -1;
+    int input_ = -1;
+    std::FILE* errors_ = nullptr;
+    std::string name_;
+};

@@ -1,0 +1,16 @@
+#include "tools/capture/sound_timing.h"
+
+#include "shell/demo_clock.h"
+#include "shell/layer_table.h"
+
+SampleSpan whole_demo_sound(int sample_rate) {
+    return {0, std::int64_t{kDemoEnd - static_cast<std::int32_t>(kMusicStartTime)} * sample_rate /
+                   1000};
+}
+
+SampleSpan sound_under_frames(const FrameSpan& frames, int fps, int sample_rate) {
+    const auto sample_at = [&](std::size_t frame) {
+        return static_cast<std::int64_t>(frame) * sample_rate / fps;
+    };
+    return {sample_at(frames.first), sample_at(frames.end) - sample_at(frames.first)};
+}

@@ -1,0 +1,38 @@
+#include "tools/capture/video_encoder.h"
+
+#include "tools/capture/rgb565.h"
+
+namespace {
+
+constexpr int kErrorLinesShown = 8;
+
+}  // namespace
+
+bool VideoEncoder::start(std::string& error) {
+    return ffmpeg_.start(ffmpeg_arguments(job_), error);
+}
+
+bool VideoEncoder::add_frame(const std::uint16_t* pixels, std::string& error) {
+    widen_pixels(pixels, kScreenWidth * kScreenHeight, frame_.data());
+    if (!ffmpeg_.write(frame_.data(), frame_.size(), error)) {
+        // The real reason is what ffmpeg said before it stopped reading.
+        std::string ignored;
+        ffmpeg_.finish(ignored);
+        error = failure("the video encode failed");
+        return false;
+    }
+    return true;
+}
+
+bool VideoEncoder::finish(std::string& error) {
+    if (!ffmpeg_.finish(error)) {
+        error = failure("the video encode failed (" + error + ")");
+        return false;
+    }
+    return true;
+}
+
+std::string VideoEncoder::failure(const std::string& what) const {
+    const std::string tail = ffmpeg_.error_tail(kErrorLinesShown);
+    return tail.empty() ? what : what + "; ffmpeg said:\n" + tail;
+}
