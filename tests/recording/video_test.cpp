@@ -4,7 +4,6 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
-#include <regex>
 
 #include "tests/recording/media_files.h"
 #include "tests/recording/recording_folder.h"
@@ -109,10 +108,13 @@ TEST(Video, DefaultFormIsH264AndAacAt960x720) {
     EXPECT_EQ(audio->at("channels"), "2");
     EXPECT_NEAR(std::stod(audio->at("duration")), std::stod(video->at("duration")), 1.0 / 60);
     EXPECT_NEAR(info.duration, kSpanFrames / 60.0, 1.0 / 60);
-    EXPECT_TRUE(std::regex_search(
-        last_line(run.err), std::regex(R"(^zentrova-capture: 12 frames .*0\.20 s at 60 fps; )"
-                                       R"(wrote clip\.mp4 \([0-9.]+ [kM]B\); took [0-9.]+ s$)")))
-        << "summary: " << last_line(run.err);
+    const std::string summary = last_line(run.err);
+    EXPECT_EQ(summary.rfind("zentrova-capture: 12 frames (demo time 4200 to 4383 ms), 0.20 s at "
+                            "60 fps; wrote clip.mp4 (",
+                            0),
+              0u)
+        << summary;
+    EXPECT_NE(summary.find("B); took "), std::string::npos) << summary;
     EXPECT_EQ(folder.files(), std::vector<std::string>{"clip.mp4"}) << "no temporary file left";
 }
 
