@@ -166,12 +166,12 @@ TEST(CaptureComparison, OddPictureSizesAndMissingPicturesAtEveryWindowEdge) {
                                      {"--times", times_argument(times)});
 }
 
-TEST(CaptureComparison, OddPictureSizesAndMissingPicturesAtThirteenFramesASecond) {
-    expect_capture_matches_reference(fixture_with_odd_sizes(), at_frame_rate(13), {"--fps", "13"});
+TEST(CaptureComparison, OddPictureSizesAndMissingPicturesAtNineFramesASecond) {
+    expect_capture_matches_reference(fixture_with_odd_sizes(), at_frame_rate(9), {"--fps", "9"});
 }
 
 // The project's own pictures, once they are in data/.
-TEST(CaptureComparison, ProjectPicturesAtTenFramesASecond) {
+TEST(CaptureComparison, ProjectPicturesAtEightFramesASecond) {
     const std::filesystem::path project = ZENTROVA_PROJECT_ROOT;
     for (const char* file : reference::kPictureFiles) {
         if (!std::filesystem::exists(project / "data" / file)) {
@@ -179,8 +179,8 @@ TEST(CaptureComparison, ProjectPicturesAtTenFramesASecond) {
         }
     }
     TempFolder folder;
-    expect_capture_matches_reference(project, folder.path() / "frames", at_frame_rate(10),
-                                     {"--fps", "10"}, folder);
+    expect_capture_matches_reference(project, folder.path() / "frames", at_frame_rate(8),
+                                     {"--fps", "8"}, folder);
 }
 
 TEST(CaptureComparison, NoPicturesAtAll) {

@@ -36,6 +36,10 @@ struct FillCase {
     int x, y, w, h;
 };
 
+void PrintTo(const FillCase& c, std::ostream* out) {
+    *out << "{" << c.x << ", " << c.y << ", " << c.w << ", " << c.h << "}";
+}
+
 class FillClipping : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(FillClipping, TouchesWhatSdlFillRectTouches) {
@@ -71,6 +75,15 @@ struct BlitCase {
     int part_x, part_y, part_w, part_h;
     int to_x, to_y;
 };
+
+void PrintTo(const BlitCase& c, std::ostream* out) {
+    if (c.whole) {
+        *out << "whole";
+    } else {
+        *out << "{" << c.part_x << ", " << c.part_y << ", " << c.part_w << ", " << c.part_h << "}";
+    }
+    *out << " to (" << c.to_x << ", " << c.to_y << ")";
+}
 
 class BlitClipping : public ::testing::TestWithParam<BlitCase> {};
 
