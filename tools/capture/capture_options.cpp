@@ -76,8 +76,8 @@ std::optional<FrameSchedule> parse_times(const std::string& list, std::string& e
 }
 
 bool takes_value(const std::string& arg) {
-    for (const char* option : {"--fps", "--times", "--frames", "--wav", "--video", "--rate",
-                               "--scale", "--from", "--to"}) {
+    for (const char* option : {"--fps", "--times", "--from", "--to", "--frames", "--wav", "--video",
+                               "--rate", "--scale"}) {
         if (arg == option) {
             return true;
         }
@@ -85,7 +85,62 @@ bool takes_value(const std::string& arg) {
     return false;
 }
 
-// Checks what only makes sense as a whole: choices that exclude each other and an empty span.
+// The options given so far, and what the parse must still check once all are in.
+struct ParseState {
+    CaptureOptions options;
+    std::optional<FrameSchedule> times;
+    bool fps_given = false;
+};
+
+// A number in a range stored into `target`; false with a reason otherwise.
+template <typename T>
+bool store_in_range(const std::string& option, const std::string& value, long long low,
+                    long long high, const char* what, T& target, std::string& error) {
+    const auto number = parse_in_range(option, value, low, high, what, error);
+    if (number) {
+        target = static_cast<T>(*number);
+    }
+    return number.has_value();
+}
+
+// Applies one option that takes a value; false with a reason for a bad value.
+bool apply_option(const std::string& option, const std::string& value, ParseState& state,
+                  std::string& error) {
+    constexpr long long kTimeMin = std::numeric_limits<std::int32_t>::min();
+    constexpr long long kTimeMax = std::numeric_limits<std::int32_t>::max();
+    CaptureOptions& options = state.options;
+    if (option == "--fps") {
+        state.fps_given = true;
+        return store_in_range(option, value, 1, kMaxFps, "a frame rate", options.fps, error);
+    }
+    if (option == "--rate") {
+        return store_in_range(option, value, kMinRate, kMaxRate, "a sample rate",
+                              options.sample_rate, error);
+    }
+    if (option == "--scale") {
+        return store_in_range(option, value, 1, kMaxScale, "a whole scale", options.scale, error);
+    }
+    if (option == "--from" || option == "--to") {
+        return store_in_range(option, value, kTimeMin, kTimeMax, "a demo time",
+                              option == "--from" ? options.from : options.to, error);
+    }
+    if (option == "--times") {
+        state.times = parse_times(value, error);
+        return state.times.has_value();
+    }
+    // The rest name an output.
+    std::string& path = option == "--frames" ? options.frames_dir
+                        : option == "--wav"  ? options.wav_path
+                                             : options.video_path;
+    if (value.empty()) {
+        error = option + " needs a path";
+        return false;
+    }
+    path = value;
+    return true;
+}
+
+// Checks choices that exclude each other.
 bool check_combination(const CaptureOptions& options, std::string& error) {
     if (!options.video_path.empty() && options.fps == 0) {
         error = "--video needs a steady frame rate: use --fps, not --times";
@@ -105,69 +160,37 @@ bool check_combination(const CaptureOptions& options, std::string& error) {
 
 std::optional<CaptureOptions> parse_capture_options(const std::vector<std::string>& args,
                                                     std::string& error) {
-    constexpr auto kTimeMin = std::numeric_limits<std::int32_t>::min();
-    constexpr auto kTimeMax = std::numeric_limits<std::int32_t>::max();
-    CaptureOptions options;
-    bool fps_given = false;
-    std::optional<FrameSchedule> times;
+    ParseState state;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (takes_value(arg) && i + 1 >= args.size()) {
+        if (arg == "--table") {
+            state.options.print_table = true;
+            continue;
+        }
+        if (!takes_value(arg)) {
+            error = "unknown argument '" + arg + "'";
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size()) {
             error = arg + " needs a value";
             return std::nullopt;
         }
-        std::optional<long long> number;
-        if (arg == "--fps") {
-            number = parse_in_range(arg, args[++i], 1, kMaxFps, "a frame rate", error);
-            options.fps = static_cast<int>(number.value_or(0));
-            fps_given = true;
-        } else if (arg == "--rate") {
-            number = parse_in_range(arg, args[++i], kMinRate, kMaxRate, "a sample rate", error);
-            options.sample_rate = static_cast<int>(number.value_or(0));
-        } else if (arg == "--scale") {
-            number = parse_in_range(arg, args[++i], 1, kMaxScale, "a whole scale", error);
-            options.scale = static_cast<int>(number.value_or(0));
-        } else if (arg == "--from" || arg == "--to") {
-            number = parse_in_range(arg, args[++i], kTimeMin, kTimeMax, "a demo time", error);
-            (arg == "--from" ? options.from : options.to) =
-                static_cast<std::int32_t>(number.value_or(0));
-        } else if (arg == "--times") {
-            times = parse_times(args[++i], error);
-            if (!times) {
-                return std::nullopt;
-            }
-            number = 0;
-        } else if (arg == "--frames" || arg == "--wav" || arg == "--video") {
-            const std::string& path = args[++i];
-            if (path.empty()) {
-                error = arg + " needs a path";
-                return std::nullopt;
-            }
-            (arg == "--frames" ? options.frames_dir
-             : arg == "--wav"  ? options.wav_path
-                               : options.video_path) = path;
-            number = 0;
-        } else if (arg == "--table") {
-            options.print_table = true;
-            number = 0;
-        } else {
-            error = "unknown argument '" + arg + "'";
-        }
-        if (!number) {
+        if (!apply_option(arg, args[++i], state, error)) {
             return std::nullopt;
         }
     }
-    if (times && fps_given) {
+    CaptureOptions& options = state.options;
+    if (state.times && state.fps_given) {
         error = "--fps and --times cannot be used together";
         return std::nullopt;
     }
-    if (times) {
+    if (state.times) {
         options.fps = 0;
     }
     if (!check_combination(options, error)) {
         return std::nullopt;
     }
-    options.schedule = times ? *times : schedule_at_fps(options.fps);
+    options.schedule = state.times ? *state.times : schedule_at_fps(options.fps);
     if (frames_between(options.schedule, options.from, options.to).size() == 0) {
         error = "no frame of the schedule lies between --from and --to";
         return std::nullopt;

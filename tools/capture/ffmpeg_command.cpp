@@ -14,52 +14,37 @@ bool wants_lossless_video(const std::string& path) {
 }
 
 std::vector<std::string> ffmpeg_arguments(const VideoJob& job) {
-    // Pixels are repeated, never blended. Enlarging in ffmpeg means the RGB to YUV conversion
-    // runs on the small frame, and the pipe carries a ninth of the bytes.
+    // Pixels are repeated, never blended. Enlarging inside ffmpeg lets the colour conversion run
+    // on the small frame, and the pipe carries a ninth of the bytes.
     const std::string enlarge = "scale=" + std::to_string(kScreenWidth * job.scale) + ":" +
                                 std::to_string(kScreenHeight * job.scale) + ":flags=neighbor";
+    const std::string screen_size =
+        std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight);
+    // clang-format off
     std::vector<std::string> args = {
         job.ffmpeg, "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y",
         // The frames: exactly as many as are piped, at a steady rate from time 0.
-        "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size",
-        std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight), "-framerate",
-        std::to_string(job.fps), "-i", "pipe:0",
+        "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size", screen_size,
+        "-framerate", std::to_string(job.fps), "-i", "pipe:0",
         // The sound, which starts at the same moment as the first frame.
-        "-i", job.audio_path, "-map", "0:v:0", "-map", "1:a:0"};
-    const std::vector<std::string> codecs =
-        job.lossless
-            // Every frame on its own, in RGB, so it decodes back to the exact pixels.
-            ? std::vector<std::string>{"-vf",     enlarge + ",format=bgr0",
-                                       "-c:v",    "ffv1",
-                                       "-level",  "3",
-                                       "-g",      "1",
-                                       "-slices", "4",
-                                       "-c:a",    "flac",
-                                       "-f",      "matroska"}
-            // A fast preset, so the whole demo encodes in well under its own length.
-            : std::vector<std::string>{
-                  "-vf",
-                  enlarge + ":out_color_matrix=bt709:out_range=tv,format=yuv420p",
-                  "-c:v",
-                  "libx264",
-                  "-preset",
-                  "veryfast",
-                  "-crf",
-                  "18",
-                  "-colorspace",
-                  "bt709",
-                  "-color_primaries",
-                  "bt709",
-                  "-color_trc",
-                  "bt709",
-                  "-c:a",
-                  "aac",
-                  "-b:a",
-                  "192k",
-                  "-movflags",
-                  "+faststart",
-                  "-f",
-                  "mp4"};
+        "-i", job.audio_path,
+        "-map", "0:v:0", "-map", "1:a:0"};
+    const std::vector<std::string> codecs = job.lossless
+        // Every frame on its own, in RGB, so it decodes back to the exact pixels.
+        ? std::vector<std::string>{
+              "-vf", enlarge + ",format=bgr0",
+              "-c:v", "ffv1", "-level", "3", "-g", "1", "-slices", "4",
+              "-c:a", "flac",
+              "-f", "matroska"}
+        // The fastest preset that keeps CABAC: the static's noise is the costly part to encode.
+        : std::vector<std::string>{
+              "-vf", enlarge + ":out_color_matrix=bt709:out_range=tv,format=yuv420p",
+              "-c:v", "libx264", "-preset", "superfast", "-crf", "18",
+              "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709",
+              "-c:a", "aac", "-b:a", "192k",
+              "-movflags", "+faststart",
+              "-f", "mp4"};
+    // clang-format on
     args.insert(args.end(), codecs.begin(), codecs.end());
     args.push_back(job.output_path);
     return args;
