@@ -117,7 +117,6 @@ bool write_frames(const CaptureOptions& options, const FrameSpan& span,
         if (!encoder->start(error)) {
             return false;
         }
-        set_program_to_end_on_interrupt(encoder->pid());
     }
     std::uintmax_t png_bytes = 0;
     ProgressBar progress(encoder ? "encoding" : "rendering", static_cast<std::int64_t>(span.end));
@@ -141,7 +140,6 @@ bool write_frames(const CaptureOptions& options, const FrameSpan& span,
     if (encoder && !encoder->finish(error)) {
         return false;
     }
-    set_program_to_end_on_interrupt(-1);
     summary.frames = span.size();
     summary.first_time = options.schedule[span.first];
     summary.last_time = options.schedule[span.end - 1];

@@ -13,6 +13,8 @@
 #include <deque>
 #include <sstream>
 
+#include "tools/capture/interrupt_cleanup.h"
+
 extern char** environ;
 
 namespace {
@@ -33,6 +35,16 @@ pid_t wait_for(pid_t pid, int& status) {
         waited = waitpid(pid, &status, 0);
     } while (waited < 0 && errno == EINTR);
     return waited;
+}
+
+// Waits for a started program to end. It is forgotten by the interrupt handler before it is
+// reaped, so the handler can never signal a process that has taken over its id.
+pid_t wait_for_program(pid_t pid, int& status) {
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    set_program_to_end_on_interrupt(-1);
+    return wait_for(pid, status);
 }
 
 }  // namespace
@@ -134,6 +146,7 @@ bool PipedProgram::start(const std::vector<std::string>& arguments, std::string&
         return false;
     }
     input_ = pipe_ends[1];
+    set_program_to_end_on_interrupt(pid_);
     return true;
 }
 
@@ -158,7 +171,7 @@ bool PipedProgram::finish(std::string& error) {
     close(input_);
     input_ = -1;
     int status = 0;
-    const pid_t waited = wait_for(pid_, status);
+    const pid_t waited = wait_for_program(pid_, status);
     pid_ = -1;
     if (waited < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         error = name_ + " failed (" + exit_reason(status) + ")";
@@ -199,7 +212,7 @@ void PipedProgram::stop() {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         int status = 0;
-        wait_for(pid_, status);
+        wait_for_program(pid_, status);
         pid_ = -1;
     }
     if (errors_ != nullptr) {

@@ -17,8 +17,8 @@ std::optional<std::string> find_program(const std::string& name);
 bool run_forked(const std::function<std::string()>& task, std::string& error);
 
 // A program started with an argument list (no shell) whose standard input is a pipe from this
-// process. Its standard error is kept in an unnamed file so that it cannot block on a full pipe;
-// its last lines explain a failure.
+// process. While it runs, an interrupt ends it too (see interrupt_cleanup.h). Its standard error is
+// kept in an unnamed file so that it cannot block on a full pipe; its last lines explain a failure.
 class PipedProgram {
   public:
     PipedProgram() = default;
@@ -33,7 +33,6 @@ class PipedProgram {
     bool finish(std::string& error);
     // Its standard error's last lines, each indented, for a failure report.
     std::string error_tail(int lines) const;
-    pid_t pid() const { return pid_; }
 
   private:
     void stop();

@@ -17,7 +17,6 @@ class VideoEncoder {
     bool add_frame(const std::uint16_t* pixels, std::string& error);
     // Ends the input and waits for the file to be finished.
     bool finish(std::string& error);
-    pid_t pid() const { return ffmpeg_.pid(); }
 
   private:
     // A failure of ffmpeg's own, with the last lines it printed.
