@@ -87,24 +87,31 @@ TEST(CaptureTool, WholeDemoShowsTheStaticWithWordMarks) {
     EXPECT_TRUE(std::filesystem::exists(dir / "t070000.png")) << "the last frame reaches 70000";
     EXPECT_FALSE(std::filesystem::exists(dir / "t070016.png"));
     EXPECT_TRUE(std::filesystem::exists(dir / "t000400.png")) << "the first frame is at 400";
-    for (const char* name : {"t005000.png", "t009000.png", "t013000.png"}) {
-        const auto frame = read_frame((dir / name).string());
+    // The first piece of each word: M at columns 103 to 116 from 7192, P at 109 to 120 from 11000.
+    struct Case {
+        const char* name;
+        int left, width;
+        bool word_shown;
+    };
+    for (const Case c : {Case{"t005000.png", 103, 14, false}, Case{"t009000.png", 103, 14, true},
+                         Case{"t013000.png", 109, 12, true}}) {
+        const auto frame = read_frame((dir / c.name).string());
         ASSERT_EQ(frame.size(), 320u * 240u);
-        double word = 0, around = 0;
+        double piece = 0, around = 0;
         for (int y = 0; y < 240; ++y) {
             for (int x = 0; x < 320; ++x) {
                 const std::uint16_t pixel = frame[y * 320 + x];
-                ASSERT_TRUE(is_grey(pixel)) << name << " at " << x << "," << y;
-                const bool in_word_band = y >= 110 && y < 129 && x >= 103 && x < 217;
-                (in_word_band ? word : around) += pixel & 31;
+                ASSERT_TRUE(is_grey(pixel)) << c.name << " at " << x << "," << y;
+                const bool in_piece = y >= 110 && y < 129 && x >= c.left && x < c.left + c.width;
+                (in_piece ? piece : around) += pixel & 31;
             }
         }
-        word /= 114 * 19;
-        around /= 320 * 240 - 114 * 19;
-        if (std::string(name) == "t005000.png") {
-            EXPECT_NEAR(word, around, 0.5) << "no word yet";
+        piece /= c.width * 19;
+        around /= 320 * 240 - c.width * 19;
+        if (c.word_shown) {
+            EXPECT_GT(piece, around + 1.5) << c.name << ": the letter shows brighter";
         } else {
-            EXPECT_GT(word, around + 1.0) << name << ": the word shows brighter";
+            EXPECT_NEAR(piece, around, 0.5) << c.name << ": no word yet";
         }
     }
     std::filesystem::remove_all(dir);
