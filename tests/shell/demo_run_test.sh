@@ -12,6 +12,7 @@ mode=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'kill "${xvfb_pid:-}" "${demo_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
+# The dummy audio driver stands in for a sound card; its thread also shows when start-up is done.
 export SDL_AUDIODRIVER=dummy
 # Leaks inside the system's X and SDL libraries are not the demo's; memory checks run elsewhere.
 export ASAN_OPTIONS=detect_leaks=0
@@ -30,29 +31,41 @@ start_x() {
     export DISPLAY=":$(head -n1 "$work/display")"
 }
 
-# Starts the demo from the project root, where data/ is, and waits for its window.
+# The demo has finished its start-up once SDL's audio thread runs: audio opens after the video
+# mode (whose window SDL may create twice) and right before the music starts and the frames begin.
+wait_until_running() {
+    for _ in $(seq 400); do
+        grep -qs '^SDLAudio' /proc/"$demo_pid"/task/*/comm && return 0
+        if ! kill -0 "$demo_pid" 2>/dev/null; then
+            wait "$demo_pid"
+            # 99: the hand-off test's own set-up could not be made here.
+            [[ $? -eq 99 ]] && { echo "SKIPPED: an overlay cannot be mounted on /usr here"; exit 0; }
+            fail "the demo exited during start-up: $(cat "$work/stderr")"
+        fi
+        sleep 0.05
+    done
+    fail "the demo did not finish its start-up within 20 seconds"
+}
+
+# Starts the demo from the project root, where data/ is, and waits until its frames run.
 start_demo() {
     (cd "$root" && exec "$demo") 2>"$work/stderr" &
     demo_pid=$!
-    for _ in $(seq 200); do
-        [[ -n "$(xdotool search --onlyvisible --name '' 2>/dev/null)" ]] && return 0
-        kill -0 "$demo_pid" 2>/dev/null || fail "the demo exited before its window appeared: $(cat "$work/stderr")"
-        sleep 0.05
-    done
-    fail "no window appeared"
+    wait_until_running
 }
 
-# Waits up to $1 ms for the demo to exit; sets status.
+# Waits up to $1 ms for the demo to exit; sets status, or returns 1 if it still runs.
 wait_exit() {
-    local deadline=$(($(now_ms) + $1))
-    while kill -0 "$demo_pid" 2>/dev/null; do
-        (($(now_ms) < deadline)) || return 1
-        sleep 0.02
-    done
+    local timeout_ms=$1
+    (sleep "$((timeout_ms / 1000)).$(printf %03d $((timeout_ms % 1000)))" && touch "$work/timed-out" &&
+        kill -KILL "$demo_pid") 2>/dev/null &
+    local watchdog=$!
     wait "$demo_pid"
     status=$?
+    kill "$watchdog" 2>/dev/null
+    wait "$watchdog" 2>/dev/null
     demo_pid=""
-    return 0
+    [[ ! -e "$work/timed-out" ]]
 }
 
 press_escape_and_time() {
@@ -66,14 +79,12 @@ case "$mode" in
 escape)
     start_x
     start_demo
-    sleep 1
     press_escape_and_time
     [[ $status -eq 0 ]] || fail "status $status after Escape"
     ;;
 signal)
     start_x
     start_demo
-    sleep 0.5
     kill -INT "$demo_pid"
     kill -TERM "$demo_pid"
     sleep 0.5
@@ -112,17 +123,9 @@ cd "$root" && exec "$demo"
 INSIDE
     unshare --mount --propagation private bash "$work/inside.sh" 2>"$work/stderr" &
     demo_pid=$!
-    for _ in $(seq 200); do
-        [[ -n "$(xdotool search --onlyvisible --name '' 2>/dev/null)" ]] && break
-        sleep 0.05
-    done
-    sleep 0.5
+    wait_until_running
     xdotool key Escape
     wait_exit 5000 || fail "the demo did not end after Escape"
-    if [[ $status -eq 99 ]]; then
-        echo "SKIPPED: an overlay cannot be mounted on /usr here"
-        exit 0
-    fi
     [[ -f "$work/menu-ran" ]] || fail "the menu program was not run (status $status): $(cat "$work/stderr")"
     mapfile -t seen <"$work/menu-ran"
     [[ "${seen[0]}" == /usr/gp2x ]] || fail "the menu ran in ${seen[0]}, not /usr/gp2x"
