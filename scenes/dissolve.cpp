@@ -1,5 +1,6 @@
 #include "scenes/dissolve.h"
 
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -9,6 +10,59 @@ constexpr std::int32_t kTitleEnd = 30000;
 constexpr std::int32_t kDissolveEnd = 24400;
 // A block fades from static to the grey of its picture over this many ms, then shows colour.
 constexpr std::int32_t kFadeLength = 2048;
+
+// Pixels [begin, end) of one row that this frame redraws: fresh static when block_time <= 0,
+// else one fading block at that block time.
+struct Span {
+    int begin;
+    int end;
+    std::int32_t block_time;
+};
+
+// The spans of one block row, the same for each of its 16 pixel rows: neighbouring blocks that
+// have not started merge into one run of static, each fading block is a span of its own, and
+// finished blocks are left out.
+struct RowPlan {
+    std::array<Span, kBlockColumns> spans;
+    int count = 0;
+};
+
+RowPlan plan_block_row(const std::int32_t* row_delays, std::int32_t elapsed) {
+    RowPlan plan;
+    for (int column = 0; column < kBlockColumns; ++column) {
+        const std::int32_t d = elapsed - row_delays[column];
+        if (d >= kFadeLength) {
+            continue;
+        }
+        const int x = column * kBlockSize;
+        Span* last = plan.count > 0 ? &plan.spans[plan.count - 1] : nullptr;
+        if (d <= 0 && last != nullptr && last->block_time == 0 && last->end == x) {
+            last->end = x + kBlockSize;
+        } else {
+            plan.spans[plan.count++] = {x, x + kBlockSize, d <= 0 ? 0 : d};
+        }
+    }
+    return plan;
+}
+
+void draw_static(std::uint16_t* pixel, const std::uint16_t* end, const Palette& palette) {
+    for (; pixel != end; ++pixel) {
+        *pixel = palette.grey[static_cast<unsigned>(std::rand()) & 63u];
+    }
+}
+
+// v = ((2047 - d) n + 4 d b) >> 11: static n giving way to four times the blue field b. Every
+// term is non-negative, so unsigned arithmetic gives the same v without sign extensions.
+void draw_fade(std::uint16_t* pixel, const std::uint16_t* end, std::int32_t d,
+               const Palette& palette) {
+    const auto noise_weight = static_cast<unsigned>(kFadeLength - 1 - d);
+    const auto blue_weight = static_cast<unsigned>(4 * d);
+    for (; pixel != end; ++pixel) {
+        const unsigned noise = static_cast<unsigned>(std::rand()) & 63u;
+        const unsigned blue = *pixel & 31u;
+        *pixel = palette.grey[(noise_weight * noise + blue_weight * blue) >> 11];
+    }
+}
 
 }  // namespace
 
@@ -20,32 +74,24 @@ void draw_title_picture(std::int32_t demo_time, const DrawContext& ctx) {
 
 // Reworks the pixels of every unfinished block over the title picture just blitted: fresh
 // static before the block's start, then a crossfade from static to four times the picture's
-// blue field. Finished blocks draw no random numbers.
+// blue field. Finished blocks draw no random numbers. The pixels take their random numbers in
+// memory order, row by row, left to right.
 void draw_block_dissolve(std::int32_t demo_time, const DrawContext& ctx) {
     if (!in_window(demo_time, kTitleStart, kDissolveEnd)) {
         return;
     }
     ScreenLock lock(ctx.screen);
-    const auto& grey = ctx.palette.grey;
     const std::int32_t elapsed = demo_time - kTitleStart;
-    for (int y = 0; y < kScreenHeight; ++y) {
-        std::uint16_t* row = ctx.pixels + y * ctx.stride();
-        const std::int32_t* row_delays = ctx.delays.data() + (y / kBlockSize) * kBlockColumns;
-        for (int block_column = 0; block_column < kBlockColumns; ++block_column) {
-            const std::int32_t d = elapsed - row_delays[block_column];
-            if (d >= kFadeLength) {
-                continue;
-            }
-            std::uint16_t* pixel = row + block_column * kBlockSize;
-            if (d <= 0) {
-                for (int i = 0; i < kBlockSize; ++i) {
-                    pixel[i] = grey[std::rand() & 63];
-                }
-            } else {
-                for (int i = 0; i < kBlockSize; ++i) {
-                    const std::int32_t noise = std::rand() & 63;
-                    const std::int32_t blue = pixel[i] & 31;
-                    pixel[i] = grey[((kFadeLength - 1 - d) * noise + 4 * d * blue) >> 11];
+    for (int block_row = 0; block_row < kBlockRows; ++block_row) {
+        const RowPlan plan = plan_block_row(ctx.delays.data() + block_row * kBlockColumns, elapsed);
+        for (int y = block_row * kBlockSize; y < (block_row + 1) * kBlockSize; ++y) {
+            std::uint16_t* row = ctx.pixels + y * ctx.stride();
+            for (int i = 0; i < plan.count; ++i) {
+                const Span& span = plan.spans[i];
+                if (span.block_time == 0) {
+                    draw_static(row + span.begin, row + span.end, ctx.palette);
+                } else {
+                    draw_fade(row + span.begin, row + span.end, span.block_time, ctx.palette);
                 }
             }
         }

@@ -13,7 +13,7 @@
 #include "tools/capture/interrupt_cleanup.h"
 #include "tools/capture/music_files.h"
 #include "tools/capture/pending_file.h"
-#include "tools/capture/png_frame.h"
+#include "tools/capture/png_frame_queue.h"
 #include "tools/capture/progress_bar.h"
 #include "tools/capture/video_encoder.h"
 
@@ -118,23 +118,25 @@ bool write_frames(const CaptureOptions& options, const FrameSpan& span,
             return false;
         }
     }
-    std::uintmax_t png_bytes = 0;
+    std::optional<PngFrameQueue> png_frames;
+    if (!options.frames_dir.empty()) {
+        png_frames.emplace();
+    }
     ProgressBar progress(encoder ? "encoding" : "rendering", static_cast<std::int64_t>(span.end));
     for (std::size_t i = 0; i < span.end; ++i) {
         const std::int32_t demo_time = options.schedule[i];
         demo.render(demo_time);
-        if (i >= span.first && !options.frames_dir.empty()) {
-            const std::string path = frame_path(options.frames_dir, demo_time);
-            if (!write_png_frame(path, demo.pixels(), error)) {
-                return false;
-            }
-            std::error_code ignored;
-            png_bytes += std::filesystem::file_size(path, ignored);
+        if (i >= span.first && png_frames &&
+            !png_frames->add(frame_path(options.frames_dir, demo_time), demo.pixels(), error)) {
+            return false;
         }
         if (i >= span.first && encoder && !encoder->add_frame(demo.pixels(), error)) {
             return false;
         }
         progress.update(static_cast<std::int64_t>(i + 1));
+    }
+    if (png_frames && !png_frames->finish(error)) {
+        return false;
     }
     progress.clear();
     if (encoder && !encoder->finish(error)) {
@@ -145,7 +147,7 @@ bool write_frames(const CaptureOptions& options, const FrameSpan& span,
     summary.last_time = options.schedule[span.end - 1];
     summary.fps = options.fps;
     if (!options.frames_dir.empty()) {
-        summary.outputs.push_back({options.frames_dir + "/", png_bytes});
+        summary.outputs.push_back({options.frames_dir + "/", png_frames->bytes_written()});
     }
     return true;
 }

@@ -1,5 +1,7 @@
 // zentrova-capture: renders the demo's frames headless on a virtual clock, and records it as
 // PNG frames, a WAV of its music or a video.
+#include <malloc.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,6 +10,10 @@
 #include "tools/capture/capture_run.h"
 
 int main(int argc, char** argv) {
+    // Every PNG frame takes and frees deflate's few hundred KB of state. By default the freed top
+    // of the heap goes back to the kernel each time and faults back in for the next frame, which
+    // cost more system time than writing the files; 64 MB of slack keeps it.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     std::string error;
     const auto options =
         parse_capture_options(std::vector<std::string>(argv + 1, argv + argc), error);

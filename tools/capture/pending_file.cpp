@@ -60,8 +60,11 @@ std::optional<std::string> make_temp(std::string pattern, int suffix_length, std
 std::optional<PendingFile> PendingFile::beside(const std::string& final_path, std::string& error) {
     const std::filesystem::path target(final_path);
     const std::filesystem::path folder = target.parent_path();
-    const std::string pattern =
-        (folder / ("." + target.filename().string() + ".XXXXXX.part")).string();
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "." + string.
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".XXXXXX.part";
+    const std::string pattern = (folder / name).string();
     const auto temp = make_temp(pattern, 5, error, final_path);
     if (!temp) {
         return std::nullopt;

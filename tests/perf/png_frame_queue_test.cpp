@@ -1,0 +1,124 @@
+#include "tools/capture/png_frame_queue.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPixels = 320 * 240;
+
+class FrameFolder : public ::testing::Test {
+  protected:
+    FrameFolder()
+        : path_(fs::temp_directory_path() / ("zentrova-png-queue-" + std::to_string(getpid()))) {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~FrameFolder() override { fs::remove_all(path_); }
+
+    std::string frame(int index) const {
+        return (path_ / ("f" + std::to_string(index) + ".png")).string();
+    }
+
+    fs::path path_;
+};
+
+// Frame f holds the values f * 76800 + p (mod 65536), so the frames differ from one another and
+// together hold every 16-bit value.
+void fill_frame(std::vector<std::uint16_t>& pixels, int f) {
+    for (int p = 0; p < kPixels; ++p) {
+        pixels[p] = static_cast<std::uint16_t>(f * kPixels + p);
+    }
+}
+
+// The file's header as the capture promises it: 320x240, 8 bits a channel, RGB.
+void expect_rgb8_header(const std::string& path) {
+    std::array<unsigned char, 26> head{};
+    std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(head.data()), head.size());
+    EXPECT_EQ(head[24], 8) << path << ": bit depth";
+    EXPECT_EQ(head[25], PNG_COLOR_TYPE_RGB) << path << ": colour type";
+}
+
+// The 16-bit pixels back from the 8-bit channels, which must be their fields bit-replicated.
+std::vector<std::uint16_t> read_back(const std::string& path) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) {
+        return {};
+    }
+    png.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(png));
+    if (png.width != 320 || png.height != 240 ||
+        !png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return {};
+    }
+    std::vector<std::uint16_t> pixels(kPixels);
+    for (int p = 0; p < kPixels; ++p) {
+        const unsigned r = rgb[3 * p] >> 3, g = rgb[3 * p + 1] >> 2, b = rgb[3 * p + 2] >> 3;
+        if (rgb[3 * p] != (r << 3 | r >> 2) || rgb[3 * p + 1] != (g << 2 | g >> 4) ||
+            rgb[3 * p + 2] != (b << 3 | b >> 2)) {
+            return {};
+        }
+        pixels[p] = static_cast<std::uint16_t>(r << 11 | g << 5 | b);
+    }
+    return pixels;
+}
+
+// The caller overwrites its one screen right after handing a frame over, as the capture does;
+// with more frames than the queue has buffers, every file must still hold its own frame.
+TEST_F(FrameFolder, EveryFrameKeepsItsOwnPixels) {
+    constexpr int kFrames = 24;
+    std::vector<std::uint16_t> screen(kPixels);
+    std::uintmax_t bytes = 0;
+    {
+        PngFrameQueue queue(2);
+        std::string error;
+        for (int f = 0; f < kFrames; ++f) {
+            fill_frame(screen, f);
+            ASSERT_TRUE(queue.add(frame(f), screen.data(), error)) << error;
+            fill_frame(screen, kFrames + f);  // the next render starts at once
+        }
+        ASSERT_TRUE(queue.finish(error)) << error;
+        bytes = queue.bytes_written();
+    }
+    std::uintmax_t on_disk = 0;
+    for (int f = 0; f < kFrames; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        expect_rgb8_header(frame(f));
+        fill_frame(screen, f);
+        EXPECT_TRUE(read_back(frame(f)) == screen);
+        on_disk += fs::file_size(frame(f));
+    }
+    EXPECT_EQ(bytes, on_disk);
+}
+
+// A frame that cannot be written ends the queue with its reason, on a later add or at finish,
+// and leaves no file.
+TEST_F(FrameFolder, FailedWriteIsReported) {
+    const std::vector<std::uint16_t> screen(kPixels);
+    const std::string missing = (path_ / "missing" / "f0.png").string();
+    PngFrameQueue queue(2);
+    std::string error;
+    bool accepted = queue.add(missing, screen.data(), error);
+    for (int f = 1; accepted && f < 20; ++f) {
+        accepted = queue.add(frame(f), screen.data(), error);
+    }
+    if (accepted) {
+        EXPECT_FALSE(queue.finish(error));
+    }
+    EXPECT_EQ(error.rfind("cannot write " + missing, 0), 0u) << error;
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+}  // namespace
