@@ -54,6 +54,10 @@ int main() {
     if (screen == nullptr) {
         std::fprintf(stderr, "zentrova: cannot set the 320x240 16-bit video mode: %s\n",
                      SDL_GetError());
+    } else {
+        // The handheld's mode starts black; the desktop SDL leaves the buffer uninitialised,
+        // and the static pass reads every pixel back.
+        SDL_FillRect(screen, nullptr, kBlack);
     }
     SDL_JoystickOpen(0);
     SDL_ShowCursor(SDL_DISABLE);

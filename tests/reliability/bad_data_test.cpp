@@ -1,0 +1,215 @@
+// Every picture file spoiled in every way, each time rendering the whole demo through the
+// capture tool: an unreadable file must give exactly the frames of a missing one and one
+// warning naming it; a readable picture of odd size or layout must be drawn clipped to the
+// screen, changing nothing outside the places where its layers put it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+#include "tests/reliability/capture_run.h"
+#include "tests/reliability/fixture_data.h"
+#include "tests/reliability/fixture_pictures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The whole demo is rendered at 5 frames a second, which visits every scene window except the
+// 56 ms thinning of the top line (no picture there). Frames are written only while the spoiled
+// picture's layers run: no later layer reads a picture or moves pixels about, so what they
+// leave differs from the run without the file in the same places, or not at all.
+std::string capture_args(int from, int to) {
+    return "--fps 5 --frames frames --from " + std::to_string(from) + " --to " + std::to_string(to);
+}
+
+struct Rect {
+    int x, y, width, height;
+    bool contains(int px, int py) const {
+        return px >= x && px < x + width && py >= y && py < y + height;
+    }
+};
+
+Rect on_screen(Rect r) {
+    const int left = std::max(r.x, 0);
+    const int top = std::max(r.y, 0);
+    const int right = std::min(r.x + r.width, kWidth);
+    const int bottom = std::min(r.y + r.height, kHeight);
+    return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
+// Where a picture's layers may change the screen, and a moment at which it is drawn whole in
+// its own colours with nothing over it.
+struct Role {
+    const char* file;
+    int from, to;        // from the first window of its layers to the end of the last
+    int x, y;            // where it is drawn
+    int max_width;       // a word strip only lends the columns its pieces cut; 0 for any
+    int max_height;      // and only its top 19 rows
+    bool slides_across;  // the end picture moves in from the right edge
+    int shown_whole_at;  // demo time of a frame showing it plainly; 0 for never
+    Rect covered;        // part of its area that other layers draw over at that time
+};
+
+const Role kRoles[] = {
+    {"molquist.bmp", 7192, 11000, 103, 110, 114, 19, false, 0, {}},
+    {"present.bmp", 11000, 15000, 109, 110, 102, 19, false, 0, {}},
+    {"zentrova.bmp", 15000, 34400, 0, 0, 0, 0, false, 29000, {}},
+    {"waterfall.bmp", 30600, 65832, 0, 0, 0, 0, false, 45800, {120, 110, 68, 130}},  // drops
+    {"tarvelin.bmp", 49720, 53400, 164, 163, 0, 0, false, 52000, {}},
+    {"bexomunder.bmp", 53400, 57080, 164, 163, 0, 0, false, 56000, {}},
+    {"gorpa.bmp", 57080, 60760, 164, 170, 0, 0, false, 60000, {}},
+    {"wumble.bmp", 63272, 70001, 0, 0, 0, 0, true, 69800, {}},
+};
+
+// Names the case in test output by its file.
+void PrintTo(const Role& role, std::ostream* out) {
+    *out << role.file;
+}
+
+Rect footprint(const Role& role, int width, int height) {
+    const int w = role.max_width > 0 ? std::min(width, role.max_width) : width;
+    const int h = role.max_height > 0 ? std::min(height, role.max_height) : height;
+    if (role.slides_across) {
+        return on_screen({0, role.y, kWidth, h});
+    }
+    return on_screen({role.x, role.y, w, h});
+}
+
+PictureLayout layout_of(Spoil spoil) {
+    switch (spoil) {
+        case Spoil::Palette8:
+            return PictureLayout::Palette8;
+        case Spoil::Argb32:
+            return PictureLayout::Argb32;
+        default:
+            return PictureLayout::Rgb24;
+    }
+}
+
+// Renders the whole demo from a data folder with one file spoiled; checks that it ran clean.
+struct SpoiledRun {
+    fs::path dir;
+    CaptureRun run;
+};
+
+SpoiledRun render_with(const fs::path& scratch, const Role& role, const DataFile& file,
+                       Spoil spoil) {
+    SpoiledRun result{scratch / std::string(spoil_name(spoil)), {}};
+    std::string error;
+    EXPECT_TRUE(write_data_folder(result.dir, ZENTROVA_SOURCE_DIR "/data", error) &&
+                spoil_file(result.dir, file, spoil, error))
+        << error;
+    result.run = run_capture(result.dir, capture_args(role.from, role.to));
+    EXPECT_EQ(result.run.status, 0) << result.run.log;
+    EXPECT_FALSE(has_sanitizer_report(result.run.log)) << result.run.log;
+    return result;
+}
+
+class PictureFile : public ::testing::TestWithParam<Role> {
+  protected:
+    void SetUp() override {
+        file_ = data_file_named(GetParam().file);
+        ASSERT_NE(file_, nullptr);
+        missing_ = render_with(scratch_.path(), GetParam(), *file_, Spoil::Missing);
+        missing_frames_ = frame_files(missing_.dir / "frames");
+        ASSERT_FALSE(missing_frames_.empty());
+    }
+
+    const DataFile* file_ = nullptr;
+    ScratchDir scratch_;
+    SpoiledRun missing_;
+    std::vector<fs::path> missing_frames_;
+};
+
+void expect_one_warning_naming(const std::string& log, const std::string& name) {
+    const auto lines = warning_lines(log);
+    ASSERT_EQ(lines.size(), 1u) << log;
+    EXPECT_TRUE(lines[0].starts_with("zentrova: cannot load data/" + name + ": ")) << lines[0];
+}
+
+TEST_P(PictureFile, UnreadableBehavesExactlyLikeMissing) {
+    expect_one_warning_naming(missing_.run.log, file_->name);
+    for (const Spoil spoil : kUnreadable) {
+        if (spoil == Spoil::Missing) {
+            continue;
+        }
+        SCOPED_TRACE(std::string(spoil_name(spoil)));
+        const SpoiledRun spoiled = render_with(scratch_.path(), GetParam(), *file_, spoil);
+        expect_one_warning_naming(spoiled.run.log, file_->name);
+        const auto frames = frame_files(spoiled.dir / "frames");
+        ASSERT_EQ(frames.size(), missing_frames_.size());
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            ASSERT_EQ(frames[i].filename(), missing_frames_[i].filename());
+            // The PNG writer is deterministic, so equal pixels give equal bytes.
+            ASSERT_TRUE(file_bytes(frames[i]) == file_bytes(missing_frames_[i]))
+                << "frame " << frames[i].filename() << " differs from the run without the file";
+        }
+        fs::remove_all(spoiled.dir);
+    }
+}
+
+TEST_P(PictureFile, OddPictureIsDrawnClippedToItsPlaces) {
+    const Role& role = GetParam();
+    for (const Spoil spoil : kOddPictures) {
+        SCOPED_TRACE(std::string(spoil_name(spoil)));
+        const auto [width, height] = spoiled_size(*file_, spoil);
+        const Rect area = footprint(role, width, height);
+        const SpoiledRun spoiled = render_with(scratch_.path(), GetParam(), *file_, spoil);
+        EXPECT_TRUE(warning_lines(spoiled.run.log).empty()) << spoiled.run.log;
+        const auto frames = frame_files(spoiled.dir / "frames");
+        ASSERT_EQ(frames.size(), missing_frames_.size());
+        int frames_changed = 0;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            if (file_bytes(frames[i]) == file_bytes(missing_frames_[i])) {
+                continue;
+            }
+            ++frames_changed;
+            const int time = frame_time(frames[i]);
+            const Frame seen = read_frame(frames[i]);
+            const Frame without = read_frame(missing_frames_[i]);
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    ASSERT_TRUE(area.contains(x, y) ||
+                                seen[y * kWidth + x] == without[y * kWidth + x])
+                        << "at demo time " << time << " pixel (" << x << ", " << y
+                        << ") changed outside the picture's places";
+                }
+            }
+            if (time != role.shown_whole_at) {
+                continue;
+            }
+            // Drawn whole: each on-screen pixel is the picture's own, where it is opaque.
+            const Rect drawn = on_screen({role.x, role.y, width, height});
+            const int seed = fixture_seed(*file_);
+            for (int y = drawn.y; y < drawn.y + drawn.height; ++y) {
+                for (int x = drawn.x; x < drawn.x + drawn.width; ++x) {
+                    if (role.covered.contains(x, y)) {
+                        continue;
+                    }
+                    const Rgba colour =
+                        fixture_colour(layout_of(spoil), seed, x - role.x, y - role.y);
+                    // A see-through pixel shows whatever lay under it, which for the sliding
+                    // end picture is its own earlier frames.
+                    if (colour.a == 0) {
+                        continue;
+                    }
+                    ASSERT_EQ(seen[y * kWidth + x], to_565(colour))
+                        << "at demo time " << time << " pixel (" << x << ", " << y
+                        << ") is not the picture's";
+                }
+            }
+        }
+        EXPECT_GT(frames_changed, 0) << "the picture was drawn at all";
+        fs::remove_all(spoiled.dir);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPicture, PictureFile, ::testing::ValuesIn(kRoles),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             return name.substr(0, name.find('.'));
+                         });
+
+}  // namespace

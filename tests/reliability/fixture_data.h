@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The nine files the demo reads, with the size each picture is drawn at when this folder makes
+// it itself. The module has no size.
+struct DataFile {
+    const char* name;  // inside data/
+    int width;
+    int height;
+    bool is_picture() const { return width > 0; }
+};
+
+inline constexpr std::array<DataFile, 9> kDataFiles = {{
+    {"molquist.bmp", 114, 19},
+    {"present.bmp", 102, 19},
+    {"zentrova.bmp", 320, 240},
+    {"waterfall.bmp", 320, 240},
+    {"tarvelin.bmp", 140, 60},
+    {"bexomunder.bmp", 140, 60},
+    {"gorpa.bmp", 140, 50},
+    {"wumble.bmp", 320, 240},
+    {"zentrova.xm", 0, 0},
+}};
+
+// The ways a file can be spoiled. The first five leave nothing a loader can read; the rest
+// are readable pictures of an odd size or layout.
+enum class Spoil {
+    Missing,
+    Empty,
+    CutInHalf,
+    RandomBytes,
+    OtherFormat,  // a PNG under the file's own name
+    OnePixel,     // 1x1
+    Huge,         // 4096x4096
+    Palette8,     // 8-bit palette, the role's size
+    Rgb24,        // 24-bit, the role's size
+    Argb32,       // 32-bit with an alpha mask, the role's size
+};
+
+inline constexpr std::array<Spoil, 5> kUnreadable = {Spoil::Missing, Spoil::Empty, Spoil::CutInHalf,
+                                                     Spoil::RandomBytes, Spoil::OtherFormat};
+inline constexpr std::array<Spoil, 5> kOddPictures = {Spoil::OnePixel, Spoil::Huge, Spoil::Palette8,
+                                                      Spoil::Rgb24, Spoil::Argb32};
+
+std::string_view spoil_name(Spoil spoil);
+std::optional<Spoil> spoil_named(std::string_view name);
+const DataFile* data_file_named(std::string_view name);
+
+// The seed of the pattern in a picture this folder makes for a file.
+int fixture_seed(const DataFile& file);
+
+// Fills dir/data with the nine files: a copy of the project's own where it has one, otherwise
+// a picture or module made here. Returns false, with a reason, if a file could not be written.
+bool write_data_folder(const std::filesystem::path& dir, const std::filesystem::path& project_data,
+                       std::string& error);
+
+// Replaces one file of dir/data as the spoil says.
+bool spoil_file(const std::filesystem::path& dir, const DataFile& file, Spoil spoil,
+                std::string& error);
+
+// The width and height a spoiled picture has; the role's own for the same-size layouts.
+std::pair<int, int> spoiled_size(const DataFile& file, Spoil spoil);

@@ -1,0 +1,234 @@
+#!/usr/bin/env bash
+# Runs the real demo under a private X server, from a data folder made for the run, with its
+# clock, its audio device or its data spoiled.
+#   real_demo_test.sh MODE DEMO FIXTURES TICKS_SHIM [SPOIL]
+# MODE: sanitizers  a few seconds with every file in place, ended with Escape: no report from
+#                   AddressSanitizer, UBSan or LeakSanitizer (system libraries' leaks excepted)
+#       valgrind    the whole demo, 500 ms of demo time a frame, under memcheck: no invalid
+#                   access, no uninitialised value used, no leak of the demo's own
+#       wrap        the tick counter wraps 5 s into the demo: it still ends at 70000
+#       stalls      2.3 s between frames: the last frame is the first at 70000 or later
+#       no_audio    an audio driver that cannot open: one warning, silent, timing unchanged
+#       music       the module spoiled as SPOIL says (or intact): a warning exactly when silent
+set -uo pipefail
+mode=$1
+demo=$(realpath "$2")
+fixtures=$(realpath "$3")
+shim=$(realpath "$4")
+spoil=${5:-}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+work=$(mktemp -d)
+trap 'kill "${xvfb_pid:-}" "${demo_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
+export SDL_AUDIODRIVER=dummy
+# Leak checks stay on; only the system libraries' own leaks are suppressed, each with its reason.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+export ASAN_OPTIONS=detect_leaks=1
+libasan=$(ldd "$demo" | awk '/libasan/ {print $3}')
+
+fail() {
+    echo "FAIL: $*" >&2
+    [[ -s "$work/stderr" ]] && sed 's/^/  demo: /' "$work/stderr" >&2
+    for log in "$work"/valgrind.*; do
+        [[ -f "$log" ]] && sed 's/^/  valgrind: /' "$log" >&2
+    done
+    exit 1
+}
+now_ms() { date +%s%3N; }
+
+make_data() {
+    "$fixtures" "$work/run" "$root/data" "$@" || fail "cannot make the data folder"
+}
+
+start_x() {
+    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [[ -s "$work/display" ]] && break
+        sleep 0.05
+    done
+    [[ -s "$work/display" ]] || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# The clock the demo sees, as the shim describes it: its start, and either its speed against
+# real time or its advance at each reading. A sanitized program needs its runtime loaded first.
+use_clock() {
+    export TICKS_SHIM_FROM=$1 TICKS_SHIM_LOG="$work/ticks"
+    case $2 in
+    speed=*) export TICKS_SHIM_SPEED=${2#speed=} ;;
+    advance=*) export TICKS_SHIM_ADVANCE=${2#advance=} ;;
+    esac
+    preload="${libasan:+$libasan }$shim"
+}
+preload=""
+
+# Starts the demo (with any wrapper given) from the data folder and waits for its window.
+start_demo() {
+    (cd "$work/run" && exec env ${preload:+LD_PRELOAD="$preload"} "$@" "$demo") 2>"$work/stderr" &
+    demo_pid=$!
+    for _ in $(seq 600); do
+        [[ -n "$(xdotool search --onlyvisible --name '' 2>/dev/null)" ]] && return 0
+        kill -0 "$demo_pid" 2>/dev/null || fail "the demo exited before its window appeared"
+        sleep 0.05
+    done
+    fail "no window appeared"
+}
+
+# Waits up to $1 ms for the demo to exit; sets status.
+wait_exit() {
+    local deadline=$(($(now_ms) + $1))
+    while kill -0 "$demo_pid" 2>/dev/null; do
+        (($(now_ms) < deadline)) || return 1
+        sleep 0.05
+    done
+    wait "$demo_pid"
+    status=$?
+    demo_pid=""
+    return 0
+}
+
+end_with_escape() {
+    xdotool key Escape
+    wait_exit 10000 || fail "the demo still runs ten seconds after Escape"
+}
+
+expect_clean_exit() {
+    [[ $status -eq 0 ]] || fail "status $status"
+    if grep -qE 'Sanitizer|runtime error:' "$work/stderr"; then
+        fail "a sanitizer report"
+    fi
+}
+
+# The demo's own warning lines.
+warnings() { grep '^zentrova: ' "$work/stderr"; }
+
+# Reads the ticks the shim handed to the demo: the first is the clock base's reading (demo time
+# 400), every later one a frame's. Checks that the demo times run on from 400 without going
+# back and that the last frame is the first at 70000 or later. Sets wraps to the number of
+# times the raw counter went round.
+check_demo_times() {
+    mapfile -t ticks <"$work/ticks"
+    ((${#ticks[@]} >= 3)) || fail "only ${#ticks[@]} clock readings"
+    local base=$(((ticks[0] - 400) & 0xFFFFFFFF)) previous=400 time i last=$((${#ticks[@]} - 1))
+    wraps=0
+    for ((i = 1; i <= last; i++)); do
+        time=$(((ticks[i] - base) & 0xFFFFFFFF))
+        ((time < 0x80000000)) || time=$((time - 0x100000000))
+        ((time >= previous)) || fail "demo time went back from $previous to $time at frame $i"
+        ((i == last || time < 70000)) || fail "frame $i at demo time $time, yet the demo went on"
+        ((ticks[i] >= ticks[i - 1])) || wraps=$((wraps + 1))
+        previous=$time
+    done
+    ((previous >= 70000)) || fail "the last frame was at demo time $previous"
+    last_time=$previous
+    echo "$last frames, demo time 400 to $previous, the tick counter wrapped $wraps times"
+}
+
+# Runs the whole demo on the given clock (start, then speed=N or advance=MS), under any
+# wrapper that follows, and expects it to end by itself.
+run_whole_demo() {
+    use_clock "$1" "$2"
+    shift 2
+    start_demo "$@"
+    wait_exit 120000 || fail "the demo did not end by itself"
+    expect_clean_exit
+    check_demo_times
+}
+
+case "$mode" in
+sanitizers)
+    [[ -n "$libasan" ]] || { echo "SKIPPED: the demo is not built with sanitizers"; exit 0; }
+    make_data
+    start_x
+    start_demo
+    sleep 4
+    end_with_escape
+    expect_clean_exit
+    [[ -z "$(warnings)" ]] || fail "warnings with every file in place"
+    echo "four seconds, ended with Escape: no sanitizer report, leak checks on"
+    ;;
+valgrind)
+    [[ -z "$libasan" ]] || fail "valgrind needs the plain demo, not a sanitized one"
+    command -v valgrind >/dev/null || fail "valgrind is not installed"
+    make_data
+    start_x
+    run_whole_demo 1000 advance=500 valgrind --tool=memcheck --error-exitcode=99 \
+        --leak-check=full --show-leak-kinds=definite,indirect \
+        --errors-for-leak-kinds=definite,indirect --track-origins=yes --num-callers=40 \
+        --suppressions="$root/tests/valgrind.supp" --log-file="$work/valgrind.%p"
+    compgen -G "$work/valgrind.*" >/dev/null || fail "valgrind wrote no log"
+    for log in "$work"/valgrind.*; do
+        grep -q 'ERROR SUMMARY: 0 errors' "$log" || fail "valgrind errors"
+    done
+    grep -h -E 'definitely lost|ERROR SUMMARY' "$work"/valgrind.*
+    ;;
+wrap)
+    make_data
+    start_x
+    run_whole_demo $((0xFFFFFFFF - 5000)) speed=10
+    ((wraps == 1)) || fail "the tick counter wrapped $wraps times, not once"
+    ;;
+stalls)
+    make_data
+    start_x
+    # 2300 ms between frames: whole windows (the words' pieces, the edge flash) fall between
+    # two frames, and the end comes at 71700, not at 70000.
+    run_whole_demo 1000 advance=2300
+    [[ $last_time -eq 71700 ]] || fail "the last frame was at $last_time, not 71700"
+    ;;
+no_audio)
+    # The handheld's audio goes through OSS; here there is no /dev/dsp to open.
+    export SDL_AUDIODRIVER=dsp
+    make_data
+    start_x
+    run_whole_demo 1000 speed=10
+    [[ "$(warnings)" == "zentrova: cannot open audio, running silent: "* ]] ||
+        fail "the warnings were: $(warnings)"
+    ((${#ticks[@]} > 100)) || fail "too few frames"
+    ;;
+music)
+    # SDL's disk driver writes what the mixer plays to a file, so silence can be heard.
+    export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
+    if [[ $spoil == intact ]]; then make_data; else make_data zentrova.xm "$spoil"; fi
+    if [[ $spoil == empty ]]; then
+        # SDL_mixer 1.2.12 leaks the stream it opened for a module file too short for its
+        # type check, in frames LeakSanitizer cannot name; AddressSanitizer still watches.
+        export ASAN_OPTIONS=detect_leaks=0
+    fi
+    start_x
+    start_demo
+    # The module may open quietly: listen for up to four seconds.
+    heard=silence
+    for _ in $(seq 40); do
+        if [[ -s "$work/sound.raw" ]] && tr -d '\0' <"$work/sound.raw" | head -c1 | grep -q .; then
+            heard=sound
+            break
+        fi
+        sleep 0.1
+    done
+    end_with_escape
+    expect_clean_exit
+    [[ -s "$work/sound.raw" ]] || fail "the audio device received nothing"
+    lines=$(warnings)
+    echo "module $spoil: $heard; warnings: ${lines:-none}"
+    case "$spoil" in
+    intact)
+        [[ $heard == sound && -z "$lines" ]] || fail "the intact module must play without a warning"
+        ;;
+    missing | empty | random | other)
+        [[ $heard == silence ]] || fail "an unreadable module made sound"
+        [[ "$lines" == "zentrova: cannot load data/zentrova.xm, running silent: "* &&
+            $(wc -l <<<"$lines") -eq 1 ]] || fail "not one warning naming the module"
+        ;;
+    *)
+        # A module cut short may still load as far as it goes: a warning exactly when silent.
+        [[ ($heard == silence && "$lines" == *"data/zentrova.xm"*) ||
+            ($heard == sound && -z "$lines") ]] || fail "$heard with warnings '$lines'"
+        ;;
+    esac
+    ;;
+*)
+    fail "unknown mode $mode"
+    ;;
+esac

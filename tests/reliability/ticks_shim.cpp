@@ -1,0 +1,99 @@
+// Preloaded into the real demo so a test controls its millisecond clock. SDL_GetTicks as the
+// program sees it becomes
+//     TICKS_SHIM_FROM + floor(real elapsed ms * TICKS_SHIM_SPEED / TICKS_SHIM_STEP) *
+//     TICKS_SHIM_STEP
+// in unsigned 32-bit arithmetic, so the counter can be started just short of its wrap, run
+// faster than real time, or move in long stalls. Every value handed to the program's own code
+// (not to SDL's libraries or threads) is logged, one per line, to TICKS_SHIM_LOG.
+#include <SDL.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using GetTicks = Uint32 (*)();
+
+struct Shim {
+    GetTicks real = nullptr;
+    Uint32 real_start = 0;
+    Uint32 from = 0;
+    std::uint64_t speed = 1;
+    Uint32 advance = 0;
+    Uint32 readings = 0;
+    int log = -1;
+    ElfW(Addr) program_start = 0;
+    ElfW(Addr) program_end = 0;
+    pid_t main_thread = 0;
+};
+
+std::uint64_t number_from(const char* name, std::uint64_t fallback) {
+    const char* text = std::getenv(name);
+    return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 0) : fallback;
+}
+
+// The address range of the program itself: the first object the dynamic linker reports.
+int find_program(dl_phdr_info* info, size_t, void* data) {
+    auto* shim = static_cast<Shim*>(data);
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD) {
+            continue;
+        }
+        const ElfW(Addr) start = info->dlpi_addr + segment.p_vaddr;
+        const ElfW(Addr) end = start + segment.p_memsz;
+        if (shim->program_start == 0 || start < shim->program_start) {
+            shim->program_start = start;
+        }
+        if (end > shim->program_end) {
+            shim->program_end = end;
+        }
+    }
+    return 1;  // stop after the program
+}
+
+Shim& shim() {
+    static Shim s = [] {
+        Shim made;
+        made.real = reinterpret_cast<GetTicks>(dlsym(RTLD_NEXT, "SDL_GetTicks"));
+        made.real_start = made.real();
+        made.from = static_cast<Uint32>(number_from("TICKS_SHIM_FROM", made.real_start));
+        made.speed = number_from("TICKS_SHIM_SPEED", 1);
+        made.advance = static_cast<Uint32>(number_from("TICKS_SHIM_ADVANCE", 0));
+        if (const char* path = std::getenv("TICKS_SHIM_LOG")) {
+            made.log = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+        }
+        dl_iterate_phdr(find_program, &made);
+        made.main_thread = getpid();
+        return made;
+    }();
+    return s;
+}
+
+}  // namespace
+
+extern "C" Uint32 SDL_GetTicks() {
+    Shim& s = shim();
+    const auto caller = reinterpret_cast<ElfW(Addr)>(__builtin_return_address(0));
+    const bool from_program =
+        gettid() == s.main_thread && caller >= s.program_start && caller < s.program_end;
+    Uint32 ticks = 0;
+    if (s.advance > 0) {
+        ticks = s.from + s.advance * (from_program ? s.readings++ : s.readings);
+    } else {
+        const std::uint64_t elapsed = static_cast<Uint32>(s.real() - s.real_start);
+        ticks = s.from + static_cast<Uint32>(elapsed * s.speed);
+    }
+    if (s.log >= 0 && from_program) {
+        char line[16];
+        const int length = std::snprintf(line, sizeof line, "%u\n", ticks);
+        [[maybe_unused]] const ssize_t written = write(s.log, line, length);
+    }
+    return ticks;
+}
