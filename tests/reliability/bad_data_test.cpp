@@ -115,13 +115,39 @@ class PictureFile : public ::testing::TestWithParam<Role> {
         missing_ = render_with(scratch_.path(), GetParam(), *file_, Spoil::Missing);
         missing_frames_ = frame_files(missing_.dir / "frames");
         ASSERT_FALSE(missing_frames_.empty());
+        for (const fs::path& png : missing_frames_) {
+            missing_bytes_.push_back(file_bytes(png));
+        }
+        missing_pixels_.resize(missing_frames_.size());
+    }
+
+    // A frame of the run without the file, decoded once.
+    const Frame& missing_pixels(std::size_t i) {
+        if (missing_pixels_[i].empty()) {
+            missing_pixels_[i] = read_frame(missing_frames_[i]);
+        }
+        return missing_pixels_[i];
     }
 
     const DataFile* file_ = nullptr;
     ScratchDir scratch_;
     SpoiledRun missing_;
     std::vector<fs::path> missing_frames_;
+    std::vector<std::string> missing_bytes_;
+    std::vector<Frame> missing_pixels_;
 };
+
+// The first pixel, in memory order, that differs between two frames outside an area; -1 if none.
+int first_change_outside(const Frame& a, const Frame& b, const Rect& area) {
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (a[y * kWidth + x] != b[y * kWidth + x] && !area.contains(x, y)) {
+                return y * kWidth + x;
+            }
+        }
+    }
+    return -1;
+}
 
 void expect_one_warning_naming(const std::string& log, const std::string& name) {
     const auto lines = warning_lines(log);
@@ -143,7 +169,7 @@ TEST_P(PictureFile, UnreadableBehavesExactlyLikeMissing) {
         for (std::size_t i = 0; i < frames.size(); ++i) {
             ASSERT_EQ(frames[i].filename(), missing_frames_[i].filename());
             // The PNG writer is deterministic, so equal pixels give equal bytes.
-            ASSERT_TRUE(file_bytes(frames[i]) == file_bytes(missing_frames_[i]))
+            ASSERT_TRUE(file_bytes(frames[i]) == missing_bytes_[i])
                 << "frame " << frames[i].filename() << " differs from the run without the file";
         }
         fs::remove_all(spoiled.dir);
@@ -162,21 +188,15 @@ TEST_P(PictureFile, OddPictureIsDrawnClippedToItsPlaces) {
         ASSERT_EQ(frames.size(), missing_frames_.size());
         int frames_changed = 0;
         for (std::size_t i = 0; i < frames.size(); ++i) {
-            if (file_bytes(frames[i]) == file_bytes(missing_frames_[i])) {
+            if (file_bytes(frames[i]) == missing_bytes_[i]) {
                 continue;
             }
             ++frames_changed;
             const int time = frame_time(frames[i]);
             const Frame seen = read_frame(frames[i]);
-            const Frame without = read_frame(missing_frames_[i]);
-            for (int y = 0; y < kHeight; ++y) {
-                for (int x = 0; x < kWidth; ++x) {
-                    ASSERT_TRUE(area.contains(x, y) ||
-                                seen[y * kWidth + x] == without[y * kWidth + x])
-                        << "at demo time " << time << " pixel (" << x << ", " << y
-                        << ") changed outside the picture's places";
-                }
-            }
+            const int stray = first_change_outside(seen, missing_pixels(i), area);
+            ASSERT_EQ(stray, -1) << "at demo time " << time << " pixel (" << stray % kWidth << ", "
+                                 << stray / kWidth << ") changed outside the picture's places";
             if (time != role.shown_whole_at) {
                 continue;
             }

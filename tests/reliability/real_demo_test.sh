@@ -48,7 +48,8 @@ start_x() {
         sleep 0.05
     done
     [[ -s "$work/display" ]] || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$work/display")"
+    DISPLAY=":$(head -n1 "$work/display")"
+    export DISPLAY
 }
 
 # The clock the demo sees, as the shim describes it: its start, and either its speed against
