@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Counts instructions per pixel, outside rand(), for the static pass and the dissolve's busiest
-# frame, with callgrind. The figure does not depend on the machine: at 200 MHz and about one
-# instruction a cycle, a layer of N instructions per pixel costs N * 76800 / 200e6 s per frame.
+# frames, with callgrind. The figure does not depend on the machine. Also prints the whole layer's
+# instructions per frame and what they would cost at 200 MHz and one instruction a cycle.
 #   bench/count_instructions.sh [BUILD_DIR]      (run from anywhere; default build dir: build)
+#
+# What is counted: only measured_repeats() of zentrova-layer-run (the layer drawn REPEATS times at
+# one demo time), not the frames played to reach that time. "In rand()" is rand's inclusive cost
+# (rand, random, the lock, random_r). The PLT jump to rand (one instruction a call, which
+# callgrind by default charges to the caller) stays outside: it is the price of the call, like the
+# call instruction itself, and the handheld pays it too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build}")
@@ -21,16 +27,20 @@ cases=(
     "dissolve, middle|5|18440"
 )
 
-printf '%-34s %14s %14s %12s %12s\n' "layer" "instructions" "in rand()" "per pixel" "outside rand"
+printf '%-34s %12s %12s %10s %12s %12s\n' "layer" "per frame" "in rand()" "per pixel" \
+    "outside rand" "ms @200MHz"
 for c in "${cases[@]}"; do
     IFS='|' read -r name layer time <<<"$c"
     out="$work/callgrind.$layer.$time"
     (cd "$root" && valgrind --tool=callgrind --callgrind-out-file="$out" \
         --toggle-collect='measured_repeats*' "$run" "$layer" "$time" "$repeats" 2>/dev/null)
-    annotated=$(callgrind_annotate --inclusive=yes "$out" 2>/dev/null)
+    # Every function listed (threshold 100), each with its inclusive cost.
+    annotated=$(callgrind_annotate --inclusive=yes --threshold=100 "$out")
     total=$(awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1}' <<<"$annotated")
-    in_rand=$(awk '$0 ~ /[^_]rand [^_(]|\(rand\)|:rand |[ :]rand$/ && $0 !~ /random/ {gsub(",", "", $1); print $1; exit}' <<<"$annotated")
-    in_rand=${in_rand:-0}
+    # The line whose function is exactly rand, from the C library: "N (P%)  FILE:rand [.../libc...]".
+    in_rand=$(awk '$3 ~ /:rand$/ && $4 ~ /libc/ {gsub(",", "", $1); print $1; exit}' <<<"$annotated")
+    [[ -n "$total" && -n "$in_rand" ]] || { echo "$name: cannot read callgrind's figures" >&2; exit 1; }
     awk -v n="$name" -v t="$total" -v r="$in_rand" -v p="$pixels" -v k="$repeats" 'BEGIN {
-        printf "%-34s %14d %14d %12.2f %12.2f\n", n, t / k, r / k, t / k / p, (t - r) / k / p }'
+        printf "%-34s %12d %12d %10.2f %12.2f %12.1f\n", n, t / k, r / k, t / k / p,
+            (t - r) / k / p, t / k / 200e3 }'
 done

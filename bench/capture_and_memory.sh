@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Times the whole-demo captures and reports peak memory, with /usr/bin/time -v:
+#   - zentrova-capture to PNG frames at 60 fps, and to MP4 (wall time, peak memory, output size);
+#   - the demo itself under a private X server with the dummy audio driver, run for SECONDS
+#     (default 25: through the static and the dissolve) and ended with Escape.
+# Run after building the release tree:
+#   bench/capture_and_memory.sh [BUILD_DIR] [SECONDS]   (default build dir: build)
+# The MP4's peak memory is ffmpeg's (time reports the largest of the process and its children).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath "${1:-$root/build}")
+seconds=${2:-25}
+for tool in zentrova zentrova-capture; do
+    [[ -x "$build/$tool" ]] || { echo "build $tool first: cmake --build $build --target $tool" >&2; exit 1; }
+done
+for program in /usr/bin/time Xvfb xdotool; do
+    command -v "$program" >/dev/null || { echo "$program is missing (Debian packages time, xvfb, xdotool)" >&2; exit 1; }
+done
+work=$(mktemp -d)
+trap 'kill "${xvfb_pid:-}" "${demo_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
+
+# "wall s  peak MB" from a /usr/bin/time -v report (MB of 10^6 bytes, as the capture's summary).
+time_figures() {
+    awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = t[n] + (n > 1 ? 60 * t[n - 1] : 0) }
+        /Maximum resident set size/ { kb = $2 }
+        END { printf "%8.1f s %9.1f MB", s, kb * 1024 / 1e6 }' "$1"
+}
+megabytes() { awk '{ printf "%.1f", $1 / 1e6 }' <<<"$1"; }
+
+printf '%-30s %10s %12s %12s\n' "run" "wall" "peak memory" "output"
+cd "$root"
+/usr/bin/time -v -o "$work/png.time" "$build/zentrova-capture" --fps 60 --frames "$work/frames" 2>/dev/null
+printf '%-30s %s %9s MB\n' "capture, PNG frames at 60 fps" "$(time_figures "$work/png.time")" \
+    "$(megabytes "$(du -sb "$work/frames" | cut -f1)")"
+rm -rf "$work/frames"
+/usr/bin/time -v -o "$work/mp4.time" "$build/zentrova-capture" --fps 60 --video "$work/demo.mp4" 2>/dev/null
+printf '%-30s %s %9s MB\n' "capture, MP4 at 60 fps" "$(time_figures "$work/mp4.time")" \
+    "$(megabytes "$(stat -c %s "$work/demo.mp4")")"
+
+export SDL_AUDIODRIVER=dummy
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [[ -s "$work/display" ]] && break
+    sleep 0.05
+done
+export DISPLAY=":$(head -n1 "$work/display")"
+/usr/bin/time -v -o "$work/demo.time" "$build/zentrova" 2>/dev/null &
+demo_pid=$!
+sleep "$seconds"
+xdotool key Escape
+wait "$demo_pid" || true
+demo_pid=""
+printf '%-30s %s\n' "demo, first $seconds s" "$(time_figures "$work/demo.time")"
