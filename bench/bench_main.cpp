@@ -28,7 +28,7 @@ constexpr Target kTargets[] = {
     {"layer/dissolve, middle", 1.25},
 };
 
-double median(std::vector<double> values) {
+double median_of(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
@@ -46,12 +46,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 continue;
             }
             const std::string name = run.run_name.str();
-            const double ns =
-                run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const double to_ns = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const Time time{run.GetAdjustedRealTime() * to_ns, run.GetAdjustedCPUTime() * to_ns};
             if (run.run_type == Run::RT_Iteration) {
-                repetitions_[name].push_back(ns);
+                repetitions_[name].push_back(time);
             } else if (run.aggregate_name == "median") {
-                reported_medians_[name] = {ns, static_cast<std::size_t>(run.repetitions)};
+                reported_medians_[name] = {time, static_cast<std::size_t>(run.repetitions)};
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -65,30 +65,49 @@ class RatioReporter : public benchmark::ConsoleReporter {
             std::printf("\n(ratios need both floors: include \"floor/\" in the filter)\n");
             return;
         }
-        const double rand_ns = rand_floor->second.ns, copy_ns = copy_floor->second.ns;
-        std::printf("\nmedian wall time per iteration, and as a multiple of each floor\n");
-        std::printf("%-46s %12s %5s %10s %10s\n", "benchmark", "time (us)", "reps", "x rand",
-                    "x copy");
+        const Time rand_time = rand_floor->second.time, copy_time = copy_floor->second.time;
+        std::printf(
+            "\nmedians per iteration; ratios of wall time to the floors' (the CPU time ratio to\n"
+            "the rand() floor, less disturbed by other programs on the machine, in brackets)\n");
+        std::printf("%-46s %10s %10s %5s %8s %8s %9s\n", "benchmark", "wall (us)", "cpu (us)",
+                    "reps", "x rand", "(cpu)", "x copy");
         for (const auto& [name, result] : results) {
-            std::printf("%-46s %12.1f %5zu %10.3f %10.2f\n", name.c_str(), result.ns / 1000.0,
-                        result.repetitions, result.ns / rand_ns, result.ns / copy_ns);
+            const Time& time = result.time;
+            std::printf("%-46s %10.1f %10.1f %5zu %8.3f %8.3f %9.2f\n", name.c_str(),
+                        time.wall / 1000.0, time.cpu / 1000.0, result.repetitions,
+                        time.wall / rand_time.wall, time.cpu / rand_time.cpu,
+                        time.wall / copy_time.wall);
         }
         std::printf("\n");
         for (const Target& target : kTargets) {
             const auto found = results.find(target.name);
             if (found != results.end()) {
-                const double ratio = found->second.ns / rand_ns;
-                std::printf("%-46s %6.3f x rand, target <= %.2f: %s\n", target.name, ratio,
-                            target.most, ratio <= target.most ? "met" : "NOT MET");
+                const double ratio = found->second.time.wall / rand_time.wall;
+                std::printf("%-46s %6.3f x rand (cpu %.3f), target <= %.2f: %s\n", target.name,
+                            ratio, found->second.time.cpu / rand_time.cpu, target.most,
+                            ratio <= target.most ? "met" : "NOT MET");
             }
         }
     }
 
   private:
+    struct Time {
+        double wall;  // ns per iteration
+        double cpu;
+    };
     struct Result {
-        double ns;
+        Time time;
         std::size_t repetitions;
     };
+
+    static Time median(std::vector<Time> times) {
+        std::vector<double> wall, cpu;
+        for (const Time& time : times) {
+            wall.push_back(time.wall);
+            cpu.push_back(time.cpu);
+        }
+        return {median_of(wall), median_of(cpu)};
+    }
 
     std::map<std::string, Result> collect() const {
         std::map<std::string, Result> results;
@@ -101,7 +120,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         return results;
     }
 
-    std::map<std::string, std::vector<double>> repetitions_;  // ns per iteration, each repetition
+    std::map<std::string, std::vector<Time>> repetitions_;
     std::map<std::string, Result> reported_medians_;
 };
 
