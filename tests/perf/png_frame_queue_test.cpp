@@ -20,15 +20,14 @@ constexpr int kPixels = 320 * 240;
 class FrameFolder : public ::testing::Test {
   protected:
     FrameFolder()
-        : path_(fs::temp_directory_path() / ("zentrova-png-queue-" + std::to_string(getpid()))) {
+        : path_(fs::temp_directory_path() /
+                std::string("zentrova-png-queue-").append(std::to_string(getpid()))) {
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
     ~FrameFolder() override { fs::remove_all(path_); }
 
-    std::string frame(int index) const {
-        return (path_ / ("f" + std::to_string(index) + ".png")).string();
-    }
+    std::string frame(int index) const { return (path_ / std::to_string(index)).string() + ".png"; }
 
     fs::path path_;
 };
@@ -94,7 +93,7 @@ TEST_F(FrameFolder, EveryFrameKeepsItsOwnPixels) {
     }
     std::uintmax_t on_disk = 0;
     for (int f = 0; f < kFrames; ++f) {
-        SCOPED_TRACE("frame " + std::to_string(f));
+        SCOPED_TRACE(frame(f));
         expect_rgb8_header(frame(f));
         fill_frame(screen, f);
         EXPECT_TRUE(read_back(frame(f)) == screen);
@@ -107,7 +106,7 @@ TEST_F(FrameFolder, EveryFrameKeepsItsOwnPixels) {
 // and leaves no file.
 TEST_F(FrameFolder, FailedWriteIsReported) {
     const std::vector<std::uint16_t> screen(kPixels);
-    const std::string missing = (path_ / "missing" / "f0.png").string();
+    const std::string missing = (path_ / "missing" / "0.png").string();
     PngFrameQueue queue(2);
     std::string error;
     bool accepted = queue.add(missing, screen.data(), error);
