@@ -157,7 +157,7 @@ void expect_one_warning_naming(const std::string& log, const std::string& name) 
 
 TEST_P(PictureFile, UnreadableBehavesExactlyLikeMissing) {
     expect_one_warning_naming(missing_.run.log, file_->name);
-    for (const Spoil spoil : kUnreadable) {
+    for (const Spoil spoil : kUnreadablePictures) {
         if (spoil == Spoil::Missing) {
             continue;
         }
@@ -174,6 +174,8 @@ TEST_P(PictureFile, UnreadableBehavesExactlyLikeMissing) {
         }
         fs::remove_all(spoiled.dir);
     }
+    // A header promising 16384x16384 pixels asks for at least 512 MB; none of it is taken.
+    EXPECT_LT(children_peak_kb(), 256 * 1024) << "a picture the file cannot hold was allocated";
 }
 
 TEST_P(PictureFile, OddPictureIsDrawnClippedToItsPlaces) {

@@ -1,6 +1,7 @@
 #include "tests/reliability/capture_run.h"
 
 #include <png.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -34,6 +35,12 @@ CaptureRun run_capture(const fs::path& dir, const std::string& args) {
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.log = file_bytes(log);
     return run;
+}
+
+long children_peak_kb() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
 }
 
 std::vector<std::string> warning_lines(const std::string& log) {

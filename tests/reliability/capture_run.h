@@ -26,6 +26,9 @@ struct CaptureRun {
 // Runs zentrova-capture with these arguments from dir, where its data/ folder is.
 CaptureRun run_capture(const std::filesystem::path& dir, const std::string& args);
 
+// The largest resident size, in kB, that any finished child process of this one reached.
+long children_peak_kb();
+
 // The demo's own warning lines ("zentrova: ..."), in order.
 std::vector<std::string> warning_lines(const std::string& log);
 

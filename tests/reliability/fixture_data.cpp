@@ -12,11 +12,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kSpoilNames = {
-    "missing", "empty", "cut", "random", "other", "1x1", "4096", "8bit", "24bit", "32bit-alpha",
+constexpr std::array<std::string_view, 11> kSpoilNames = {
+    "missing", "empty", "cut",  "random", "other",       "false-size",
+    "1x1",     "4096",  "8bit", "24bit",  "32bit-alpha",
 };
 
 constexpr int kHugeSide = 4096;
+constexpr std::uint32_t kFalseSide = 16384;
+
+// Width and height of the BMP information header, in every version after the first.
+void promise_size(std::vector<char>& bmp, std::uint32_t side) {
+    for (std::size_t at : {18u, 22u}) {
+        for (std::size_t i = 0; i < 4 && at + i < bmp.size(); ++i) {
+            bmp[at + i] = static_cast<char>(side >> (8 * i));
+        }
+    }
+}
 
 std::vector<char> read_bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -135,6 +146,12 @@ bool spoil_file(const fs::path& dir, const DataFile& file, Spoil spoil, std::str
         case Spoil::OtherFormat:
             done = write_fixture_png(path, seed, picture_width, picture_height);
             break;
+        case Spoil::FalseSize: {
+            std::vector<char> altered = original;
+            promise_size(altered, kFalseSide);
+            done = write_bytes(path, altered.data(), altered.size());
+            break;
+        }
         case Spoil::OnePixel:
         case Spoil::Huge:
         case Spoil::Rgb24:

@@ -27,7 +27,7 @@ inline constexpr std::array<DataFile, 9> kDataFiles = {{
     {"zentrova.xm", 0, 0},
 }};
 
-// The ways a file can be spoiled. The first five leave nothing a loader can read; the rest
+// The ways a file can be spoiled. The first six leave nothing a loader can read; the rest
 // are readable pictures of an odd size or layout.
 enum class Spoil {
     Missing,
@@ -35,6 +35,7 @@ enum class Spoil {
     CutInHalf,
     RandomBytes,
     OtherFormat,  // a PNG under the file's own name
+    FalseSize,    // a picture's own header altered to promise 16384x16384 pixels
     OnePixel,     // 1x1
     Huge,         // 4096x4096
     Palette8,     // 8-bit palette, the role's size
@@ -44,6 +45,10 @@ enum class Spoil {
 
 inline constexpr std::array<Spoil, 5> kUnreadable = {Spoil::Missing, Spoil::Empty, Spoil::CutInHalf,
                                                      Spoil::RandomBytes, Spoil::OtherFormat};
+// A picture can also lie about its size.
+inline constexpr std::array<Spoil, 6> kUnreadablePictures = {Spoil::Missing,     Spoil::Empty,
+                                                             Spoil::CutInHalf,   Spoil::RandomBytes,
+                                                             Spoil::OtherFormat, Spoil::FalseSize};
 inline constexpr std::array<Spoil, 5> kOddPictures = {Spoil::OnePixel, Spoil::Huge, Spoil::Palette8,
                                                       Spoil::Rgb24, Spoil::Argb32};
 
