@@ -14,12 +14,18 @@
 
 namespace {
 
-std::string quoted(const std::string& text) {
-    std::string out = "'";
+// Appends text in single quotes, safe for the shell. Built by appending only: GCC 12 warns
+// falsely about prepending to a string at -O2 and above.
+void append_quoted(std::string& command, const std::string& text) {
+    command += '\'';
     for (const char c : text) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        if (c == '\'') {
+            command += "'\\''";
+        } else {
+            command += c;
+        }
     }
-    return out + "'";
+    command += '\'';
 }
 
 }  // namespace
@@ -46,11 +52,16 @@ CaptureResult run_capture(const std::filesystem::path& folder,
                           const std::vector<std::string>& arguments) {
     const TempFolder scratch;
     const std::filesystem::path output = scratch.path() / "capture-output.txt";
-    std::string command = "cd " + quoted(folder.string()) + " && " + quoted(ZENTROVA_CAPTURE_TOOL);
+    std::string command = "cd ";
+    append_quoted(command, folder.string());
+    command += " && ";
+    append_quoted(command, ZENTROVA_CAPTURE_TOOL);
     for (const std::string& argument : arguments) {
-        command += " " + quoted(argument);
+        command += ' ';
+        append_quoted(command, argument);
     }
-    command += " > " + quoted(output.string());
+    command += " > ";
+    append_quoted(command, output.string());
     const int status = std::system(command.c_str());
     std::ifstream file(output);
     std::stringstream text;
@@ -111,7 +122,10 @@ std::string frame_file(std::int32_t demo_time) {
 std::string times_argument(const std::vector<std::int32_t>& times) {
     std::string text;
     for (const std::int32_t t : times) {
-        text += (text.empty() ? "" : ",") + std::to_string(t);
+        if (!text.empty()) {
+            text += ',';
+        }
+        text += std::to_string(t);
     }
     return text;
 }
