@@ -40,17 +40,7 @@ make_data() {
     "$fixtures" "$work/run" "$root/data" "$@" || fail "cannot make the data folder"
 }
 
-start_x() {
-    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [[ -s "$work/display" ]] && break
-        sleep 0.05
-    done
-    [[ -s "$work/display" ]] || fail "Xvfb did not start"
-    DISPLAY=":$(head -n1 "$work/display")"
-    export DISPLAY
-}
+source "$root/tests/support/x_server.sh"
 
 # The clock the demo sees, as the shim describes it: its start, and either its speed against
 # real time or its advance at each reading. A sanitized program needs its runtime loaded first.

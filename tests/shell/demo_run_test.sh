@@ -20,16 +20,7 @@ export ASAN_OPTIONS=detect_leaks=0
 fail() { echo "FAIL: $*" >&2; exit 1; }
 now_ms() { date +%s%3N; }
 
-start_x() {
-    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [[ -s "$work/display" ]] && break
-        sleep 0.05
-    done
-    [[ -s "$work/display" ]] || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$work/display")"
-}
+source "$root/tests/support/x_server.sh"
 
 # The demo has finished its start-up once SDL's audio thread runs: audio opens after the video
 # mode (whose window SDL may create twice) and right before the music starts and the frames begin.
