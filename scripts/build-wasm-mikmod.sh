@@ -12,12 +12,19 @@ mkdir -p "$root"
 apt_options=(-o Dir::Etc::SourceList="$root/sources.list" -o Dir::Etc::SourceParts=-
     -o Dir::State::Lists="$root/lists" -o Dir::Cache="$root/cache")
 if [[ ! -f "$prefix/lib/libmikmod.a" ]]; then
+    echo "Building libmikmod for the page (once)" >&2
     mkdir -p "$root/lists/partial" "$root/cache/archives/partial"
     echo "deb-src http://deb.debian.org/debian bookworm main" >"$root/sources.list"
     apt-get "${apt_options[@]}" update -q >&2
     rm -rf "$root/source" "$root/build"
     (cd "$root" && apt-get "${apt_options[@]}" source --download-only libmikmod >&2)
     dpkg-source -x "$root"/libmikmod_*.dsc "$root/source" >&2
+    # wasm has 64-bit integers, so the page mixes with libmikmod's 64-bit mixer, as the desktop
+    # does. Its 32-bit mixer multiplies 16-bit samples by 28-bit fractions in 32-bit ints; the
+    # overflow is undefined in C, so what it plays depends on the compiler.
+    sed -i 's/^#elif defined(_WIN64) .*$/#elif defined(_WIN64) || defined(__EMSCRIPTEN__)/' \
+        "$root/source/include/mikmod_internals.h"
+    grep -q "__EMSCRIPTEN__" "$root/source/include/mikmod_internals.h"
     export NODE_PATH=/usr/share/nodejs
     drivers_off=()
     for driver in ALSA OSS PULSE SNDIO ESD NAS AF STDOUT PIPE AIFF WAV RAW OPENAL SDL; do

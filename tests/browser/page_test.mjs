@@ -11,7 +11,7 @@
 // Paths come from the environment: ZENTROVA_WEB (the page's folder), ZENTROVA_ROOT (the
 // project, where data/ is), ZENTROVA_CAPTURE and ZENTROVA_COMPARE (the native tools).
 import { execFileSync, spawnSync } from "node:child_process";
-import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Browser } from "./page_driver.mjs";
@@ -21,6 +21,10 @@ const env = (name) => {
   return process.env[name];
 };
 const [, , testCase, ...args] = process.argv;
+if (!existsSync(join(env("ZENTROVA_WEB"), "zentrova.wasm"))) {
+  console.log(`SKIPPED: no page in ${env("ZENTROVA_WEB")} (scripts/build-web.sh makes it)`);
+  process.exit(0);
+}
 const scratch = mkdtempSync(join(tmpdir(), "zentrova-page-"));
 const browser = await Browser.open(env("ZENTROVA_WEB"));
 let failures = [];
