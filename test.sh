@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds everything with AddressSanitizer and UBSan (and a plain
-# demo for valgrind), and runs every test through ctest. Arguments go to ctest, e.g. -L unit.
+# demo for valgrind, and the web page for headless Chromium), and runs every test through ctest.
+# Arguments go to ctest, e.g. -L unit.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
@@ -10,5 +11,6 @@ cmake --build build/plain -j"$jobs" --target zentrova
 cmake -S . -B build/asan -DZENTROVA_SANITIZE=ON -DZENTROVA_WERROR=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTROVA_PLAIN_DEMO="$PWD/build/plain/zentrova" >/dev/null
 cmake --build build/asan -j"$jobs"
+./scripts/build-web.sh
 cd build/asan
 exec ctest --output-on-failure -j"$jobs" "$@"

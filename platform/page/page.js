@@ -5,7 +5,7 @@
 // Test switches in the address, for the browser tests:
 //   ?times=9000,20000  start at once and draw those demo times on a virtual clock, then the end
 //                      (with &hold: stay at the last one); each frame is kept as a PNG in
-//                      zentrovaPage.frames
+//                      zentrovaPage.frames, except with &hold
 //   ?fps=60            start at once and draw the whole demo on a virtual clock at that rate,
 //                      keeping each frame's drawing time in zentrovaPage.frameTimes
 //   ?autostart         start at once on the real clock
@@ -82,6 +82,7 @@ const zentrovaPage = (() => {
   }
 
   document.addEventListener("keydown", (event) => {
+    if (event.repeat) return;  // a key held since the start prompt is not a second press
     if (event.key === "Escape" || event.key === "Enter") {
       event.preventDefault();
       if (page.state === "waiting") startDemo(); else pressStart();
@@ -144,7 +145,9 @@ const zentrovaPage = (() => {
       if (schedule && shown < schedule.length) {
         const time = schedule[shown];
         page.frameTimes.push({ time, ms: performance.now() - frameStartedAt });
-        if (times) page.frames.push({ time, png: canvas.toDataURL("image/png") });
+        if (times && !params.has("hold")) {
+          page.frames.push({ time, png: canvas.toDataURL("image/png") });
+        }
       }
     },
 

@@ -7,7 +7,7 @@
 //   music RATE           the page's module player renders what zentrova-capture --wav does
 // and two measurements, not tests:
 //   measure              each frame's drawing time over the whole demo at 60 fps
-//   screenshot T FILE    the page at demo time T, as a visitor sees it
+//   screenshot T FILE    the page at demo time T (held there), as a visitor sees it
 // Paths come from the environment: ZENTROVA_WEB (the page's folder), ZENTROVA_ROOT (the
 // project, where data/ is), ZENTROVA_CAPTURE and ZENTROVA_COMPARE (the native tools).
 import { execFileSync, spawnSync } from "node:child_process";
@@ -161,9 +161,13 @@ async function run() {
       break;
     }
     case "screenshot": {
+      // Every scene before it is drawn at 30 frames a second, so the screen holds what it would.
       const [time, file] = args;
-      await browser.navigate(`/index.html?times=${time}&hold`);
-      await browser.until("zentrovaPage.framesShown >= 2");
+      const times = [];
+      for (let t = 400; t < Number(time); t += 33) times.push(t);
+      times.push(Number(time));
+      await browser.navigate(`/index.html?hold&times=${times.join(",")}`);
+      await browser.until(`zentrovaPage.framesShown > ${times.length}`);
       const { data } = await browser.page("Page.captureScreenshot", { format: "png" });
       writeFileSync(file, Buffer.from(data, "base64"));
       break;
