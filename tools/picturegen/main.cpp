@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "bmp565.h"
 #include "dither.h"
 #include "pictures.h"
+#include "tools/common/bmp565.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
