@@ -18,8 +18,8 @@ int32_t ramp16(int32_t v, int32_t lo, int32_t hi);
 uint32_t hash2(int32_t x, int32_t y, uint32_t seed);
 
 // Two sines, because the committed data was made with both: the pictures with the first, the
-// module with the second. Either one in the other's place changes the files (7372 bytes of the
-// title picture, 170572 of the module), so both stay.
+// module with the second. Either one in the other's place changes bytes of the committed files
+// (the title picture's ring, the module's synthesised samples), so both stay.
 //
 // Bhaskara's rational approximation, within 0.0017 of the true sine: sine and cosine of an
 // angle in 1/65536 turns as 16.16 fixed point (-65536..65536). Table-free; the pictures use it
