@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/platform.h"
-#include "tools/capture/rgb565.h"
+#include "tools/common/rgb565.h"
 
 namespace platform {
 

@@ -19,12 +19,14 @@ if [[ ! -f "$prefix/lib/libmikmod.a" ]]; then
     rm -rf "$root/source" "$root/build"
     (cd "$root" && apt-get "${apt_options[@]}" source --download-only libmikmod >&2)
     dpkg-source -x "$root"/libmikmod_*.dsc "$root/source" >&2
-    # wasm has 64-bit integers, so the page mixes with libmikmod's 64-bit mixer, as the desktop
-    # does. Its 32-bit mixer multiplies 16-bit samples by 28-bit fractions in 32-bit ints; the
-    # overflow is undefined in C, so what it plays depends on the compiler.
-    sed -i 's/^#elif defined(_WIN64) .*$/#elif defined(_WIN64) || defined(__EMSCRIPTEN__)/' \
-        "$root/source/include/mikmod_internals.h"
-    grep -q "__EMSCRIPTEN__" "$root/source/include/mikmod_internals.h"
+    # The 32-bit mixer (wasm's, the handheld's) interpolates a 16-bit sample by a 28-bit
+    # fraction in 32-bit ints; the product overflows, which C leaves undefined, so the sound it
+    # makes depends on the compiler. Those products are taken in 64 bits, as the 64-bit mixer of
+    # the desktop takes them, and the page plays the desktop's samples.
+    mixer=$root/source/playercode/virtch2.c
+    sed -i -e 's/(SLONG)srce\[/(SLONGLONG)srce[/g' \
+        -e 's/(SLONG)(srce\[i\]\*(FRACMASK+1L-f))/((SLONGLONG)srce[i]*(FRACMASK+1L-f))/g' "$mixer"
+    ! grep -q "(SLONG)srce\|(SLONG)(srce" "$mixer"
     export NODE_PATH=/usr/share/nodejs
     drivers_off=()
     for driver in ALSA OSS PULSE SNDIO ESD NAS AF STDOUT PIPE AIFF WAV RAW OPENAL SDL; do
