@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/noise_generator.h"
 #include "bench/bench_scene.h"
 #include "shell/layer_table.h"
-#include "shell/noise_generator.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/noise_generator.h"
+#include "base/noise_generator.h"
 
 #include <gtest/gtest.h>
 
