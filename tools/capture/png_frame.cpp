@@ -8,14 +8,28 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/capture/pending_file.h"
+
 namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
+// libpng would print its own errors and warnings; the system's reason for a failed write is
+// kept instead, and reported once with the frame's name.
+void keep_write_error(png_structp png, png_const_charp) {
+    *static_cast<int*>(png_get_error_ptr(png)) = errno;
+    png_longjmp(png, 1);
+}
+
+void ignore_warning(png_structp, png_const_charp) {}
+
 // libpng reports errors by longjmp, so everything it can jump over is plain data set up before.
-bool encode(std::FILE* file, const std::uint16_t* pixels) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+// On failure, write_errno holds the system's reason (0 if there was none).
+bool encode(std::FILE* file, const std::uint16_t* pixels, int& write_errno) {
+    write_errno = 0;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &write_errno, keep_write_error,
+                                              ignore_warning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
@@ -47,7 +61,13 @@ bool encode(std::FILE* file, const std::uint16_t* pixels) {
 }  // namespace
 
 bool write_png_frame(const std::string& path, const std::uint16_t* pixels, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    // The frame appears under its name only once it is whole.
+    const auto target = find_output_target(path, error);
+    auto pending = target ? PendingFile::for_output(*target, error) : std::nullopt;
+    if (!pending) {
+        return false;
+    }
+    std::FILE* file = std::fopen(pending->path().c_str(), "wb");
     if (file == nullptr) {
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
@@ -55,12 +75,16 @@ bool write_png_frame(const std::string& path, const std::uint16_t* pixels, std::
     // One buffer for the whole file: a few large writes instead of four per compressed chunk.
     std::array<char, 1 << 16> buffer;
     std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
-    const bool encoded = encode(file, pixels);
+    int write_errno = 0;
+    const bool encoded = encode(file, pixels, write_errno);
     const bool closed = std::fclose(file) == 0;
+    if (!closed && write_errno == 0) {
+        write_errno = errno;
+    }
     if (!encoded || !closed) {
-        error = "cannot write " + path + (closed ? ": PNG encoding failed" : ": disk write failed");
-        std::remove(path.c_str());
+        error = "cannot write " + path + ": " +
+                (write_errno != 0 ? std::strerror(write_errno) : "PNG encoding failed");
         return false;
     }
-    return true;
+    return pending->commit(error);
 }
