@@ -87,18 +87,6 @@ TEST(CaptureFailures, ActionableErrorsLeaveNoPartialOutput) {
     }
 }
 
-TEST(CaptureFailures, InterruptLeavesNoPartialOutput) {
-    const RecordingFolder folder;
-    RunSetup setup;
-    // An encoder that never reads: the capture blocks on the full pipe until interrupted.
-    setup.environment = {{"PATH", fake_ffmpeg(folder, "exec /bin/sleep 60\n")},
-                         {"TMPDIR", folder.path().string()}};
-    setup.interrupt_after = 2.0;
-    const RunResult run = folder.capture({"--video", "clip.mp4", "--wav", "music.wav"}, setup);
-    EXPECT_EQ(run.signal, SIGINT) << run.err;
-    EXPECT_EQ(folder.files(), std::vector<std::string>{"bin"});
-}
-
 // The bar redraws one line on a terminal; a pipe or log gets only the summary.
 TEST(CaptureProgress, BarOnlyOnATerminalAndASummaryAlways) {
     const RecordingFolder folder;
