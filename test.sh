@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds everything with AddressSanitizer and UBSan, and runs
-# every test through ctest.
+# Installs what the build needs, builds everything with AddressSanitizer and UBSan (and a plain
+# demo for valgrind), and runs every test through ctest. Arguments go to ctest, e.g. -L unit.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
-cmake -S . -B build/asan -DZENTROVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/asan -j"$(nproc)"
+jobs=$(nproc)
+cmake -S . -B build/plain -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTROVA_WERROR=ON >/dev/null
+cmake --build build/plain -j"$jobs" --target zentrova
+cmake -S . -B build/asan -DZENTROVA_SANITIZE=ON -DZENTROVA_WERROR=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTROVA_PLAIN_DEMO="$PWD/build/plain/zentrova" >/dev/null
+cmake --build build/asan -j"$jobs"
 cd build/asan
-exec ctest --output-on-failure -j"$(nproc)" "$@"
+exec ctest --output-on-failure -j"$jobs" "$@"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/data_file.h"
+#include "base/data_file.h"
 
 namespace {
 

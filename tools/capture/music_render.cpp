@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "shell/data_file.h"
+#include "base/data_file.h"
 
 namespace {
 

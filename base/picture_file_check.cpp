@@ -1,4 +1,4 @@
-#include "shell/picture_file_check.h"
+#include "base/picture_file_check.h"
 
 #include <unistd.h>
 
@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/bmp_size_check.h"
-#include "shell/data_file.h"
+#include "base/bmp_size_check.h"
+#include "base/data_file.h"
 
 namespace {
 

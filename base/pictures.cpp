@@ -1,18 +1,19 @@
-#include "shell/pictures.h"
+#include "base/pictures.h"
 
 #include <cstdio>
 #include <string>
 
-#include "shell/picture_file_check.h"
+#include "base/picture_file_check.h"
 
 void PictureSet::load() {
     for (std::size_t i = 0; i < kPictureCount; ++i) {
+        const std::string path = picture_path(static_cast<Picture>(i));
         std::string refusal;
-        SDL_RWops* stream = open_picture_file(kPicturePaths[i], refusal);
+        SDL_RWops* stream = open_picture_file(path.c_str(), refusal);
         // The loader closes the stream.
         surfaces_[i] = stream != nullptr ? SDL_LoadBMP_RW(stream, 1) : nullptr;
         if (surfaces_[i] == nullptr) {
-            std::fprintf(stderr, "zentrova: cannot load %s: %s\n", kPicturePaths[i],
+            std::fprintf(stderr, "zentrova: cannot load %s: %s\n", path.c_str(),
                          refusal.empty() ? SDL_GetError() : refusal.c_str());
         }
     }
@@ -30,4 +31,8 @@ void PictureSet::replace(Picture role, SDL_Surface* surface) {
     SDL_Surface*& slot = surfaces_[static_cast<std::size_t>(role)];
     SDL_FreeSurface(slot);
     slot = surface;
+}
+
+std::string picture_path(Picture role) {
+    return std::string(kDataDirectory) + "/" + picture_file(role);
 }
