@@ -75,7 +75,14 @@ std::optional<PendingFile> PendingFile::for_output(const OutputTarget& target, s
     file.fd_ = open(target.folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kFileMode);
     if (file.fd_ >= 0) {
         file.path_ = descriptor_path(file.fd_);
-        return file;
+        // Writing it and linking it into place both go through /proc.
+        if (access(file.path_.c_str(), W_OK) == 0) {
+            return file;
+        }
+        close(file.fd_);
+        file.fd_ = -1;
+        file.path_.clear();
+        errno = EOPNOTSUPP;
     }
     // File systems without unnamed files refuse with one of these; anything else is a real error.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
