@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "tools/capture/pending_file.h"
+
 namespace {
 
 constexpr std::uint32_t kWidth = 320;
@@ -104,17 +106,27 @@ bool write_png_frame(const std::string& path, const std::uint16_t* pixels, std::
         error = "cannot write " + path + ": PNG encoding failed";
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    // The frame appears under its name only once it is whole.
+    const auto target = find_output_target(path, error);
+    auto pending = target ? PendingFile::for_output(*target, error) : std::nullopt;
+    if (!pending) {
+        return false;
+    }
+    std::FILE* file = std::fopen(pending->path().c_str(), "wb");
     if (file == nullptr) {
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    int write_errno = written ? 0 : errno;
     const bool closed = std::fclose(file) == 0;
+    if (!closed && write_errno == 0) {
+        write_errno = errno;
+    }
     if (!written || !closed) {
-        error = "cannot write " + path + ": disk write failed";
-        std::remove(path.c_str());
+        error = "cannot write " + path + ": " +
+                (write_errno != 0 ? std::strerror(write_errno) : "the write failed");
         return false;
     }
-    return true;
+    return pending->commit(error);
 }
