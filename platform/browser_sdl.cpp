@@ -310,6 +310,11 @@ SDL_RWops* SDL_RWFromFile(const char* path, const char* mode) {
     return new SDL_RWops{file_seek, file_read, file_close, file};
 }
 
+// The demo's streams always close their file.
+SDL_RWops* SDL_RWFromFP(std::FILE* file, int) {
+    return new SDL_RWops{file_seek, file_read, file_close, file};
+}
+
 SDL_Surface* SDL_LoadBMP_RW(SDL_RWops* stream, int free_stream) {
     if (stream == nullptr) {
         fail("Parameter 'src' is invalid");

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "base/data_file.h"
+
 namespace {
 
 // SDL_mixer plays tracker modules on up to 64 voices.
@@ -26,6 +28,11 @@ void configure_mixer(int sample_rate) {
 ModulePlayer::Opened ModulePlayer::open(const std::string& module_path, int sample_rate,
                                         std::string& reason) {
     close();
+    // A FIFO in its place would block the loader for ever.
+    reason = data_file_refusal(module_path.c_str());
+    if (!reason.empty()) {
+        return Opened::ModuleFailed;
+    }
     configure_mixer(sample_rate);
     MikMod_RegisterDriver(&drv_nos);
     MikMod_RegisterAllLoaders();

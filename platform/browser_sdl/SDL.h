@@ -6,6 +6,7 @@
 // 1.2's own layout and is implemented in platform/browser_sdl.cpp.
 
 #include <cstdint>
+#include <cstdio>
 
 using Uint8 = std::uint8_t;
 using Uint16 = std::uint16_t;
@@ -99,4 +100,5 @@ int SDL_UpperBlit(SDL_Surface* source, SDL_Rect* source_rect, SDL_Surface* targe
                   SDL_Rect* target_rect);
 
 SDL_RWops* SDL_RWFromFile(const char* path, const char* mode);
+SDL_RWops* SDL_RWFromFP(std::FILE* file, int autoclose);
 SDL_Surface* SDL_LoadBMP_RW(SDL_RWops* stream, int free_stream);

@@ -150,14 +150,23 @@ async function run() {
       break;
     }
     case "measure": {
+      // Per stretch of the demo: the median and the slowest frame, since a busy machine adds
+      // stray slow frames anywhere.
       await browser.navigate("/index.html?fps=60");
       await browser.until("zentrovaPage.state === 'ended'");
       const times = await browser.evaluate("zentrovaPage.frameTimes");
-      times.sort((x, y) => y.ms - x.ms);
-      const total = times.reduce((sum, t) => sum + t.ms, 0);
-      console.log(`${times.length} frames, ${(total / times.length).toFixed(2)} ms on average;` +
-                  " the busiest:");
-      for (const t of times.slice(0, 5)) console.log(`  demo time ${t.time}: ${t.ms.toFixed(2)} ms`);
+      const stretches = [["black", 400], ["static and words", 3840], ["dissolve", 15000],
+                         ["title", 24400], ["tile swap", 30600], ["drops", 34400],
+                         ["frame and credits", 45900], ["sweeps", 60760], ["end", 65832]];
+      for (let s = 0; s < stretches.length; ++s) {
+        const [name, from] = stretches[s];
+        const to = s + 1 < stretches.length ? stretches[s + 1][1] : 70001;
+        const ms = times.filter((t) => t.time >= from && t.time < to).map((t) => t.ms)
+          .sort((x, y) => x - y);
+        const median = ms[Math.floor(ms.length / 2)];
+        console.log(`${name.padEnd(18)} ${String(ms.length).padStart(5)} frames: median ` +
+                    `${median.toFixed(2)} ms, slowest ${ms[ms.length - 1].toFixed(2)} ms`);
+      }
       break;
     }
     case "screenshot": {
