@@ -30,6 +30,8 @@ const zentrovaPage = (() => {
     frames: [],        // test switch: [{time, png}]
     frameTimes: [],    // test switch: [{time, ms}]
     music: null,       // test switch: base64 of the rendered samples
+    soundQueued: 0,    // sample frames of music handed to Web Audio
+    soundOpen: false,
   };
 
   // The virtual clock of the test switches: the demo reads the ticks once at its start (the
@@ -124,6 +126,7 @@ const zentrovaPage = (() => {
       source.start(audio.startTime + audio.framesQueued / ctx.sampleRate);
       audio.sources.add(source);
       audio.framesQueued += count;
+      page.soundQueued = audio.framesQueued;
     }
   }
 
@@ -173,6 +176,7 @@ const zentrovaPage = (() => {
       audio.buffer = Module._malloc(chunkFrames * 4);
       audio.startTime = audio.context.currentTime + 0.02;
       audio.timer = setInterval(queueMusic, 100);
+      page.soundOpen = true;
       // The first chunks are queued after the module has loaded, when the demo's first frame runs.
       setTimeout(queueMusic, 0);
       return true;
@@ -185,6 +189,7 @@ const zentrovaPage = (() => {
       audio.sources.clear();
       audio.context.close();
       audio.context = null;
+      page.soundOpen = false;
     },
 
     onRuntimeInitialized() {

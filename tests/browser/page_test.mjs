@@ -1,7 +1,7 @@
 // The web page's tests in headless Chromium, one case per run:
 //   load                 the page loads without console errors and shows its start prompt
 //   frames T1,T2,...     the canvas at those demo times equals zentrova-capture --times
-//   start Escape|Enter|click   that input ends the demo early
+//   start Escape|Enter|click   the music plays, and that input ends the demo and its sound
 //   missing FILE         without data/FILE the page warns in one line, as the desktop does,
 //                        and runs to the end
 //   music RATE           the page's module player renders what zentrova-capture --wav does
@@ -71,7 +71,7 @@ async function run() {
       const [input] = args;
       const fps = 10;
       await browser.navigate(`/index.html?fps=${fps}`);
-      await browser.until("zentrovaPage.framesShown >= 5");
+      await browser.until("zentrovaPage.framesShown >= 5 && zentrovaPage.soundQueued > 0");
       if (input === "click") {
         const box = await browser.evaluate(
           "(() => { const r = document.getElementById('screen').getBoundingClientRect();" +
@@ -94,6 +94,7 @@ async function run() {
       check(shown <= pressedAt + 2, `${input} did not end the demo at the next frame`);
       check(await browser.evaluate("!document.getElementById('ended').hidden"),
             "the page does not show the end");
+      check(!(await browser.evaluate("zentrovaPage.soundOpen")), "the sound was not closed");
       break;
     }
     case "missing": {
@@ -163,9 +164,12 @@ async function run() {
         const to = s + 1 < stretches.length ? stretches[s + 1][1] : 70001;
         const ms = times.filter((t) => t.time >= from && t.time < to).map((t) => t.ms)
           .sort((x, y) => x - y);
+        // The page's clock ticks in 0.1 ms steps: the mean over many frames says more.
+        const mean = ms.reduce((sum, x) => sum + x, 0) / ms.length;
         const median = ms[Math.floor(ms.length / 2)];
-        console.log(`${name.padEnd(18)} ${String(ms.length).padStart(5)} frames: median ` +
-                    `${median.toFixed(2)} ms, slowest ${ms[ms.length - 1].toFixed(2)} ms`);
+        console.log(`${name.padEnd(18)} ${String(ms.length).padStart(5)} frames: mean ` +
+                    `${mean.toFixed(3)} ms, median ${median.toFixed(2)} ms, slowest ` +
+                    `${ms[ms.length - 1].toFixed(2)} ms`);
       }
       break;
     }
