@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/capture/rgb565.h"
+#include "tools/common/rgb565.h"
 
 // Writes a 320x240 RGB565 frame as an 8-bit RGB PNG. Each channel is its field widened by bit
 // replication, so the exact 16-bit value can be read back. Returns false with a reason on failure.
