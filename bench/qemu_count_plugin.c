@@ -79,7 +79,15 @@ static uint64_t total(const Counts* c) {
     return c->count[kOwn] + c->count[kLibc] + c->count[kOther];
 }
 
+// The top page holds the kernel's helpers for atomic operations on ARM cores without them
+// (ARMv5): glibc's rand() takes and drops its lock through the compare-and-swap helper there.
+// Only the C library calls them, so they count as its own.
+static const uint64_t kKernelHelpers = 0xffff0000u;
+
 static int place_of(uint64_t vaddr) {
+    if (vaddr >= kKernelHelpers) {
+        return kLibc;
+    }
     for (int p = kOwn; p <= kLibc; ++p) {
         if (vaddr >= ranges[p].start && vaddr < ranges[p].end) {
             return p;
@@ -160,7 +168,7 @@ static void print_counts(const char* what, int64_t id, int64_t time, const Count
 
 // Lines for the script: "layer L TIME OWN LIBC OTHER" for each layer's busiest stretch, then
 // "frame N TIME OWN LIBC OTHER" for every frame in order.
-static void on_exit(qemu_plugin_id_t id, void* userdata) {
+static void on_program_exit(qemu_plugin_id_t id, void* userdata) {
     (void)id, (void)userdata;
     for (int layer = 0; layer < kMaxLayers; ++layer) {
         if (layers[layer].stretches > 0) {
@@ -183,6 +191,6 @@ __attribute__((visibility("default"))) int qemu_plugin_install(qemu_plugin_id_t 
     }
     qemu_plugin_register_vcpu_tb_trans_cb(id, on_translate);
     qemu_plugin_register_vcpu_syscall_cb(id, on_syscall);
-    qemu_plugin_register_atexit_cb(id, on_exit, NULL);
+    qemu_plugin_register_atexit_cb(id, on_program_exit, NULL);
     return 0;
 }
