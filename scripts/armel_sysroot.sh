@@ -2,7 +2,8 @@
 # Makes a sysroot of Debian's armel (32-bit ARM, EABI, soft float) libraries the project builds
 # and runs against, from the archive's .deb files:
 #   scripts/armel_sysroot.sh [DIR]        (default: build/armel-sysroot)
-# A finished sysroot is reused as it is: the second run does nothing.
+# A finished sysroot is reused as it is: the second run does nothing. Beside it, DIR-libc holds
+# the C library alone, for running the release archive as on a bare device.
 #
 # Installing the :armel packages by multiarch does not work on Debian 12 (the security archive no
 # longer carries armel, so packages such as linux-libc-dev differ in version between the two
@@ -12,6 +13,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 sysroot=$(realpath -m "${1:-$root/build/armel-sysroot}")
+libc_only="$sysroot-libc"
 
 # What the project links: SDL 1.2 through sdl12-compat, SDL_mixer 1.2, libmikmod, libpng,
 # GoogleTest, Google Benchmark, and the C and C++ libraries.
@@ -21,7 +23,7 @@ wanted=(libsdl1.2-compat-dev libsdl-mixer1.2-dev libmikmod-dev libpng-dev libgte
 left_out='^(libsdl1\.2debian|libsdl1\.2-dev)='
 
 stamp="$sysroot/.zentrova-sysroot"
-if [[ -f "$stamp" && "$(cat "$stamp")" == "${wanted[*]}" ]]; then
+if [[ -f "$stamp" && "$(cat "$stamp")" == "${wanted[*]}" && -d "$libc_only" ]]; then
     exit 0
 fi
 
@@ -52,18 +54,27 @@ chmod a+x "$work" && chmod a+rwx "$work/debs"
 echo "Downloading $(wc -l <"$work/packages") armel packages" >&2
 (cd "$work/debs" && xargs apt-get download -q "${armel_apt[@]}" <"$work/packages" >/dev/null)
 
+# Absolute symlinks point into the sysroot instead of the host:
+# /lib/ld-linux.so.3 -> /lib/arm-linux-gnueabi/ld-linux.so.3 becomes arm-linux-gnueabi/...
+relative_links() {
+    find "$1" -type l -lname '/*' | while read -r link; do
+        target=$(readlink "$link")
+        ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$1$target")" "$link"
+    done
+}
+
 partial="$sysroot.partial"
-rm -rf "$partial"
-mkdir -p "$partial"
+rm -rf "$partial" "$libc_only.partial"
+mkdir -p "$partial" "$libc_only.partial"
 for deb in "$work"/debs/*.deb; do
     dpkg -x "$deb" "$partial"
 done
-# /lib/ld-linux.so.3 -> /lib/arm-linux-gnueabi/ld-linux.so.3 becomes ../lib/arm-linux-gnueabi/...
-find "$partial" -type l -lname '/*' | while read -r link; do
-    target=$(readlink "$link")
-    ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$partial$target")" "$link"
-done
+# A second root with nothing but the C library, as on a device that has only that.
+dpkg -x "$work"/debs/libc6_*.deb "$libc_only.partial"
+relative_links "$partial"
+relative_links "$libc_only.partial"
 echo "${wanted[*]}" >"$partial/.zentrova-sysroot"
-rm -rf "$sysroot"
+rm -rf "$sysroot" "$libc_only"
+mv "$libc_only.partial" "$libc_only"
 mv "$partial" "$sysroot"
-echo "armel sysroot ready: $sysroot ($(du -sh "$sysroot" | cut -f1))" >&2
+echo "armel sysroot ready: $sysroot ($(du -sh "$sysroot" | cut -f1)), C library alone: $libc_only" >&2

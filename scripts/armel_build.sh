@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Cross-builds the project for 32-bit ARM Linux (Debian's armel: ARMv5TE, EABI, soft float) and
+# packs the release archive:
+#   scripts/armel_build.sh [BUILD_DIR]      (default build/armel)
+# Installs the Debian packages it needs, makes the sysroot build/armel-sysroot on first use, and
+# builds every target, the unit tests included (the native tree runs them under qemu-arm: the
+# tests labelled armel).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$root/build/armel}")
+sysroot="$root/build/armel-sysroot"
+"$root/scripts/setup.sh"
+"$root/scripts/armel_sysroot.sh" "$sysroot"
+ZENTROVA_ARMEL_SYSROOT="$sysroot" cmake -S "$root" -B "$build" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/armel-toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
+    >/dev/null
+cmake --build "$build" -j"$(nproc)"
+"$root/scripts/armel_release.sh" "$build" "$sysroot"
