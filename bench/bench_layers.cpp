@@ -42,27 +42,27 @@ BENCHMARK(copy_floor)->Name("floor/frame copy");
 
 struct LayerCase {
     const char* name;
-    std::vector<int> layers;  // numbered from 1, as in the layer table
+    std::vector<const char*> layers;  // by their names in the layer table
     std::int32_t demo_time;
 };
 
 // Each layer where it does the most work, on the screen the demo would hold there.
 const LayerCase kLayerCases[] = {
-    {"static pass", {3}, 9000},
-    {"word pieces", {1}, 10600},
-    {"title picture", {4}, 16000},
-    {"dissolve, all blocks unfinished", {5}, 15000},
-    {"dissolve, middle", {5}, 18440},
-    {"tile swap", {6}, 32000},
-    {"landscape redraw", {7}, 62000},
-    {"drops", {8}, 40000},
-    {"frame lines and box", {9}, 50000},
-    {"credit picture", {10}, 50000},
-    {"frame collapse", {11}, 61000},
-    {"rightward sweep", {12}, 62500},
-    {"wipe line and slide-in", {13, 15}, 64500},
-    {"edge flash", {14, 15}, 65800},
-    {"end picture hold", {16}, 68000},
+    {"static pass", {"static pass"}, 9000},
+    {"word pieces", {"first word"}, 10600},
+    {"title picture", {"title picture"}, 16000},
+    {"dissolve, all blocks unfinished", {"block dissolve"}, 15000},
+    {"dissolve, middle", {"block dissolve"}, 18440},
+    {"tile swap", {"tile swap"}, 32000},
+    {"landscape redraw", {"landscape redraw"}, 62000},
+    {"drops", {"drops"}, 40000},
+    {"frame lines and box", {"frame lines"}, 50000},
+    {"credit picture", {"credit pictures"}, 50000},
+    {"frame collapse", {"frame collapse"}, 61000},
+    {"rightward sweep", {"rightward sweep"}, 62500},
+    {"wipe line and slide-in", {"closing wipe line", "end slide-in"}, 64500},
+    {"edge flash", {"edge flash", "end slide-in"}, 65800},
+    {"end picture hold", {"end hold"}, 68000},
 };
 
 // The busiest moment of each scene, for whole frames.
@@ -81,8 +81,8 @@ void register_layers() {
                                          scene.play_up_to(c.demo_time);
                                          const DrawContext ctx = scene.context();
                                          for (auto _ : state) {
-                                             for (int layer : c.layers) {
-                                                 kLayerTable[layer - 1](c.demo_time, ctx);
+                                             for (const char* layer : c.layers) {
+                                                 draw_layer(layer, c.demo_time, ctx);
                                              }
                                              benchmark::ClobberMemory();
                                          }

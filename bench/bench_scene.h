@@ -4,12 +4,10 @@
 
 #include <cstdint>
 
-#include "shell/block_table.h"
-#include "shell/colours.h"
-#include "shell/draw_context.h"
-#include "shell/pictures.h"
+#include "base/draw_context.h"
+#include "shell/demo_stage.h"
 
-// The demo's data and a screen to draw on, for measuring layers outside the demo's loop.
+// The demo's own start-up and a screen to draw on, for measuring layers outside the demo's loop.
 // Run from the project root so the pictures load.
 class BenchScene {
   public:
@@ -20,16 +18,13 @@ class BenchScene {
     BenchScene(const BenchScene&) = delete;
     BenchScene& operator=(const BenchScene&) = delete;
 
-    DrawContext context() const;
-    SDL_Surface* screen() const { return screen_; }
+    DrawContext context() const { return stage_.context(); }
+    SDL_Surface* screen() const { return stage_.screen(); }
     // Draws every frame at `fps` from the start up to `demo_time`, so the screen holds what the
     // demo would show there.
     void play_up_to(std::int32_t demo_time, int fps = 30);
 
   private:
     bool with_display_;
-    SDL_Surface* screen_;
-    PictureSet pictures_;
-    BlockDelayTable delays_;
-    Palette palette_;
+    DemoStage stage_;
 };

@@ -20,18 +20,18 @@ trap 'rm -rf "$work"' EXIT
 repeats=20
 pixels=$((320 * 240))
 
-# name, layer, demo time
+# name, layer (by its name in the layer table), demo time
 cases=(
-    "static pass|3|9000"
-    "dissolve, all blocks unfinished|5|15000"
-    "dissolve, middle|5|18440"
+    "static pass|static pass|9000"
+    "dissolve, all blocks unfinished|block dissolve|15000"
+    "dissolve, middle|block dissolve|18440"
 )
 
 printf '%-34s %12s %12s %10s %12s %12s\n' "layer" "per frame" "in rand()" "per pixel" \
     "outside rand" "ms @200MHz"
 for c in "${cases[@]}"; do
     IFS='|' read -r name layer time <<<"$c"
-    out="$work/callgrind.$layer.$time"
+    out="$work/callgrind.${layer// /-}.$time"
     (cd "$root" && valgrind --tool=callgrind --callgrind-out-file="$out" \
         --toggle-collect='measured_repeats*' "$run" "$layer" "$time" "$repeats" 2>/dev/null)
     # Every function listed (threshold 100), each with its inclusive cost.

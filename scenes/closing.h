@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shell/draw_context.h"
+#include "base/draw_context.h"
 
 // The closing scene: a fresh landscape, the sweeps that clear the frame and pull in the end
 // picture, the flash, and the end picture held to the end.

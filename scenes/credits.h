@@ -2,10 +2,16 @@
 
 #include <cstdint>
 
-#include "shell/draw_context.h"
+#include "base/draw_context.h"
 
-// White lines build a frame around a black box from 45900; the credit pictures show in it from
-// 49720; from 60760 the lines and the box extend to the top edge.
+// The frame's vertical line covers columns 140 to 146; the box and the horizontal line start
+// at column 147 and reach the right edge. The closing sweeps start from these places.
+inline constexpr int kFrameLineX = 140;
+inline constexpr int kFrameBoxX = 147;
+inline constexpr int kFrameBoxWidth = 173;
+
+// White lines build a frame around a black box; the credit pictures show in it in turn; then
+// the lines and the box extend to the top edge.
 void draw_frame_lines(std::int32_t demo_time, const DrawContext& ctx);
 void draw_credit_pictures(std::int32_t demo_time, const DrawContext& ctx);
 void draw_frame_collapse(std::int32_t demo_time, const DrawContext& ctx);

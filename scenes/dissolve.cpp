@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr std::int32_t kTitleStart = 15000;
-constexpr std::int32_t kTitleEnd = 30000;
-constexpr std::int32_t kDissolveEnd = 24400;
 // A block fades from static to the grey of its picture over this many ms, then shows colour.
 constexpr std::int32_t kFadeLength = 2048;
 
@@ -66,10 +63,8 @@ void draw_fade(std::uint16_t* pixel, const std::uint16_t* end, std::int32_t d,
 
 }  // namespace
 
-void draw_title_picture(std::int32_t demo_time, const DrawContext& ctx) {
-    if (in_window(demo_time, kTitleStart, kTitleEnd)) {
-        blit_whole(ctx, Picture::Title, 0, 0);
-    }
+void draw_title_picture(std::int32_t, const DrawContext& ctx) {
+    blit_whole(ctx, Picture::Title, 0, 0);
 }
 
 // Reworks the pixels of every unfinished block over the title picture just blitted: fresh
@@ -77,15 +72,12 @@ void draw_title_picture(std::int32_t demo_time, const DrawContext& ctx) {
 // blue field. Finished blocks draw no random numbers. The pixels take their random numbers in
 // memory order, row by row, left to right.
 void draw_block_dissolve(std::int32_t demo_time, const DrawContext& ctx) {
-    if (!in_window(demo_time, kTitleStart, kDissolveEnd)) {
-        return;
-    }
-    ScreenLock lock(ctx.screen);
-    const std::int32_t elapsed = demo_time - kTitleStart;
+    const ScreenLock lock(ctx.screen);
+    const std::int32_t elapsed = demo_time - timeline::kBlockDissolve.start;
     for (int block_row = 0; block_row < kBlockRows; ++block_row) {
         const RowPlan plan = plan_block_row(ctx.delays.data() + block_row * kBlockColumns, elapsed);
         for (int y = block_row * kBlockSize; y < (block_row + 1) * kBlockSize; ++y) {
-            std::uint16_t* row = ctx.pixels + y * ctx.stride();
+            std::uint16_t* row = lock.row(y);
             for (int i = 0; i < plan.count; ++i) {
                 const Span& span = plan.spans[i];
                 if (span.block_time == 0) {

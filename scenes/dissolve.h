@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "shell/draw_context.h"
+#include "base/draw_context.h"
 
-// The title picture from 15000 to 30000, dissolved in from static block by block until 24400.
+// The title picture, dissolved in from static block by block, then held.
 void draw_title_picture(std::int32_t demo_time, const DrawContext& ctx);
 void draw_block_dissolve(std::int32_t demo_time, const DrawContext& ctx);

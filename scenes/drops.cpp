@@ -1,12 +1,11 @@
 #include "scenes/drops.h"
 
+#include <array>
+
 namespace {
 
-constexpr std::int32_t kDropsStart = 34400;
-constexpr std::int32_t kDropsEnd = 65832;
-// Until this time the drops draw apart from a common start row; from it on each sits at its
-// full phase.
-constexpr std::int32_t kFullSpreadFrom = 35448;
+// Until the full spread the drops draw apart from a common start row; from then on each sits at
+// its full phase.
 constexpr std::int32_t kFullSpread = 2048;
 
 constexpr int kBandTopRow = 112;
@@ -23,10 +22,16 @@ constexpr int drop_column_offset(int k) {
     return (((k ^ 0x38) * (5 - k)) >> 1) & 0x3F;
 }
 
-void put(const DrawContext& ctx, int x, int y, std::uint16_t colour) {
-    // A drop on the band's last row reaches one row below the screen; those pixels are dropped.
+std::uint16_t map(const SDL_PixelFormat* format, Rgb colour) {
+    return static_cast<std::uint16_t>(SDL_MapRGB(format, static_cast<Uint8>(colour.r),
+                                                 static_cast<Uint8>(colour.g),
+                                                 static_cast<Uint8>(colour.b)));
+}
+
+// A drop on the band's last row reaches one row below the screen; those pixels are dropped.
+void put(const ScreenLock& lock, int x, int y, std::uint16_t colour) {
     if (y < kScreenHeight) {
-        ctx.pixels[y * ctx.stride() + x] = colour;
+        lock.row(y)[x] = colour;
     }
 }
 
@@ -39,28 +44,34 @@ DropColours drop_colours(int drop) {
 }
 
 void draw_drops(std::int32_t demo_time, const DrawContext& ctx) {
-    if (!in_window(demo_time, kDropsStart, kDropsEnd)) {
-        return;
+    // The colours never change, but mapping 256 of them costs far less than the frame's flip,
+    // and keeps the layer free of state.
+    std::array<std::uint16_t, kDropCount> main_colour;
+    std::array<std::uint16_t, kDropCount> edge_colour;
+    for (int k = 0; k < kDropCount; ++k) {
+        const DropColours colours = drop_colours(k);
+        main_colour[k] = map(ctx.screen->format, colours.main);
+        edge_colour[k] = map(ctx.screen->format, colours.edge);
     }
-    ScreenLock lock(ctx.screen);
-    const std::int32_t elapsed = demo_time - kDropsStart;
+    const ScreenLock lock(ctx.screen);
+    const std::int32_t elapsed = demo_time - timeline::kDrops.start;
     const std::int32_t fall = elapsed / 5;
-    const std::int32_t spread = demo_time < kFullSpreadFrom ? elapsed : kFullSpread;
+    const std::int32_t spread = demo_time < timeline::kDropsFullSpread ? elapsed : kFullSpread;
     for (int k = 0; k < kDropCount; ++k) {
         const int row = kBandTopRow + (fall + ((spread * drop_phase(k)) >> 11)) % kBandRows;
         const int column = kBandLeftColumn + drop_column_offset(k);
-        const std::uint16_t main = ctx.palette.drop_main[k];
-        const std::uint16_t edge = ctx.palette.drop_edge[k];
+        const std::uint16_t main = main_colour[k];
+        const std::uint16_t edge = edge_colour[k];
         // A plus in the main colour with its corners in the edge colour, in this order, so
         // overlapping drops cover each other the same way on every frame.
-        put(ctx, column, row, main);
-        put(ctx, column, row + 1, main);
-        put(ctx, column, row - 1, main);
-        put(ctx, column + 1, row + 1, edge);
-        put(ctx, column + 1, row, main);
-        put(ctx, column - 1, row, main);
-        put(ctx, column - 1, row - 1, edge);
-        put(ctx, column - 1, row + 1, edge);
-        put(ctx, column + 1, row - 1, edge);
+        put(lock, column, row, main);
+        put(lock, column, row + 1, main);
+        put(lock, column, row - 1, main);
+        put(lock, column + 1, row + 1, edge);
+        put(lock, column + 1, row, main);
+        put(lock, column - 1, row, main);
+        put(lock, column - 1, row - 1, edge);
+        put(lock, column - 1, row + 1, edge);
+        put(lock, column + 1, row - 1, edge);
     }
 }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shell/draw_context.h"
+#include "base/draw_context.h"
 
 inline constexpr int kDropCount = 128;
 
@@ -18,5 +18,5 @@ struct DropColours {
 
 DropColours drop_colours(int drop);
 
-// 128 purple drops falling down a band of the landscape from 34400 to 65832.
+// 128 purple drops falling down a band of the landscape, painting streaks.
 void draw_drops(std::int32_t demo_time, const DrawContext& ctx);

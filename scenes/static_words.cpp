@@ -1,6 +1,7 @@
 #include "scenes/static_words.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 
 namespace {
@@ -11,7 +12,6 @@ struct Piece {
     Sint16 strip_x;
     Uint16 width;
     int screen_x;
-    std::int32_t from;
 };
 
 constexpr int kPieceRow = 110;
@@ -19,34 +19,31 @@ constexpr Uint16 kStripHeight = 19;
 
 // The pieces land at their strip column plus 103, so the word rebuilds with its corner at
 // (103, 110), letter group by letter group in this order.
-constexpr std::int32_t kFirstWordEnd = 11000;
 constexpr std::array<Piece, 6> kFirstWordPieces = {{
-    {0, 14, 103, 7192},
-    {103, 11, 206, 7960},
-    {16, 11, 119, 8920},
-    {85, 15, 188, 9880},
-    {28, 20, 131, 10360},
-    {52, 30, 155, 10600},
+    {0, 14, 103},
+    {103, 11, 206},
+    {16, 11, 119},
+    {85, 15, 188},
+    {28, 20, 131},
+    {52, 30, 155},
 }};
 
 // The second word lands with its corner at (109, 110).
-constexpr std::int32_t kSecondWordEnd = 15000;
 constexpr std::array<Piece, 6> kSecondWordPieces = {{
-    {0, 12, 109, 11000},
-    {91, 11, 200, 11960},
-    {15, 14, 124, 12920},
-    {73, 16, 182, 13880},
-    {31, 25, 140, 14360},
-    {59, 11, 168, 14600},
+    {0, 12, 109},
+    {91, 11, 200},
+    {15, 14, 124},
+    {73, 16, 182},
+    {31, 25, 140},
+    {59, 11, 168},
 }};
 
-constexpr std::int32_t kStaticStart = 3840;
-constexpr std::int32_t kStaticEnd = 15000;
-
+// Each piece shows from its own start to the end of its word's window.
 void draw_pieces(std::int32_t demo_time, const DrawContext& ctx, Picture strip,
-                 const std::array<Piece, 6>& pieces, std::int32_t end) {
-    for (const Piece& piece : pieces) {
-        if (in_window(demo_time, piece.from, end)) {
+                 const std::array<Piece, 6>& pieces, const std::array<std::int32_t, 6>& starts) {
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (demo_time >= starts[i]) {
+            const Piece& piece = pieces[i];
             blit_part(ctx, ctx.pictures[strip],
                       SDL_Rect{piece.strip_x, 0, piece.width, kStripHeight}, piece.screen_x,
                       kPieceRow);
@@ -57,23 +54,22 @@ void draw_pieces(std::int32_t demo_time, const DrawContext& ctx, Picture strip,
 }  // namespace
 
 void draw_first_word_pieces(std::int32_t demo_time, const DrawContext& ctx) {
-    draw_pieces(demo_time, ctx, Picture::FirstWord, kFirstWordPieces, kFirstWordEnd);
+    draw_pieces(demo_time, ctx, Picture::FirstWord, kFirstWordPieces,
+                timeline::kFirstWordPieceStarts);
 }
 
 void draw_second_word_pieces(std::int32_t demo_time, const DrawContext& ctx) {
-    draw_pieces(demo_time, ctx, Picture::SecondWord, kSecondWordPieces, kSecondWordEnd);
+    draw_pieces(demo_time, ctx, Picture::SecondWord, kSecondWordPieces,
+                timeline::kSecondWordPieceStarts);
 }
 
 // Each pixel becomes a grey of fresh noise (0 to 63) lifted by twice its own blue field, so a
 // quarter of its level carries into the next frame and bright word pixels show as marks.
-void draw_static_pass(std::int32_t demo_time, const DrawContext& ctx) {
-    if (!in_window(demo_time, kStaticStart, kStaticEnd)) {
-        return;
-    }
-    ScreenLock lock(ctx.screen);
+void draw_static_pass(std::int32_t, const DrawContext& ctx) {
+    const ScreenLock lock(ctx.screen);
     const auto& grey = ctx.palette.grey;
     for (int y = 0; y < kScreenHeight; ++y) {
-        std::uint16_t* row = ctx.pixels + y * ctx.stride();
+        std::uint16_t* row = lock.row(y);
         for (int x = 0; x < kScreenWidth; ++x) {
             // Unsigned, so the table index needs no sign extension in this hot loop.
             const unsigned noise = static_cast<unsigned>(std::rand()) & 63u;

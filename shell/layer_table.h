@@ -2,17 +2,30 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
-#include "shell/draw_context.h"
+#include "base/draw_context.h"
+#include "base/timeline.h"
 
-// A layer draws on the screen if its window contains the demo time; it keeps no state.
-using Layer = void (*)(std::int32_t demo_time, const DrawContext& ctx);
+// A layer draws on the screen; it keeps no state. The table calls it only inside its window.
+using LayerDraw = void (*)(std::int32_t demo_time, const DrawContext& ctx);
+
+struct LayerRow {
+    std::string_view name;
+    Window window;
+    LayerDraw draw;
+};
 
 inline constexpr int kLayerCount = 16;
-extern const std::array<Layer, kLayerCount> kLayerTable;
 
-// The demo ends with the first frame whose demo time reaches this.
-inline constexpr std::int32_t kDemoEnd = 70000;
+// The whole demo, one row a layer, in drawing order.
+extern const std::array<LayerRow, kLayerCount> kLayerTable;
 
-// Calls every layer once, in table order.
+// Calls every layer whose window contains the demo time, in table order.
 void draw_layers(std::int32_t demo_time, const DrawContext& ctx);
+
+// The row of the layer with this name; the name must be in the table.
+const LayerRow& layer_named(std::string_view name);
+
+// Calls one layer, by name, as the table would: only inside its window.
+void draw_layer(std::string_view name, std::int32_t demo_time, const DrawContext& ctx);

@@ -2,5 +2,5 @@
 
 #include <SDL.h>
 
-// Button 8 of the joystick is Start: its press or release ends the demo. Nothing else does.
+// The Start button of joystick 0 ends the demo, pressed or released. Nothing else does.
 bool ends_demo(const SDL_Event& event);

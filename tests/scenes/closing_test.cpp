@@ -1,7 +1,6 @@
-#include "scenes/closing.h"
-
 #include <gtest/gtest.h>
 
+#include "shell/layer_table.h"
 #include "tests/scenes/scene_bench.h"
 
 namespace {
@@ -23,11 +22,11 @@ TEST_P(Closing, DrawsExactlyTheseFillsAndPictures) {
     SceneBench bench;
     const DrawContext ctx = bench.context();
     const std::int32_t t = GetParam().t;
-    draw_rightward_sweep(t, ctx);
-    draw_closing_wipe_line(t, ctx);
-    draw_edge_flash(t, ctx);
-    draw_end_slide_in(t, ctx);
-    draw_end_hold(t, ctx);
+    draw_layer("rightward sweep", t, ctx);
+    draw_layer("closing wipe line", t, ctx);
+    draw_layer("edge flash", t, ctx);
+    draw_layer("end slide-in", t, ctx);
+    draw_layer("end hold", t, ctx);
     EXPECT_TRUE(same_screen(Sketch(kUntouched).apply(GetParam().expected).image(), bench.screen()));
 }
 
@@ -55,7 +54,7 @@ TEST(Closing, LandscapeRedrawWindow) {
         {61839, false}, {61840, true}, {65831, true}, {65832, false}};
     for (const auto& [t, drawn] : cases) {
         SceneBench bench;
-        draw_landscape_redraw(t, bench.context());
+        draw_layer("landscape redraw", t, bench.context());
         Sketch expected(kUntouched);
         if (drawn) {
             expected.place(Picture::Landscape, 0, 0);

@@ -1,7 +1,6 @@
-#include "scenes/credits.h"
-
 #include <gtest/gtest.h>
 
+#include "shell/layer_table.h"
 #include "tests/scenes/scene_bench.h"
 
 namespace {
@@ -23,9 +22,9 @@ TEST_P(FrameAndCredits, DrawExactlyTheseFillsAndPictures) {
     SceneBench bench;
     const DrawContext ctx = bench.context();
     const std::int32_t t = GetParam().t;
-    draw_frame_lines(t, ctx);
-    draw_credit_pictures(t, ctx);
-    draw_frame_collapse(t, ctx);
+    draw_layer("frame lines", t, ctx);
+    draw_layer("credit pictures", t, ctx);
+    draw_layer("frame collapse", t, ctx);
     EXPECT_TRUE(same_screen(Sketch(kUntouched).apply(GetParam().expected).image(), bench.screen()));
 }
 

@@ -1,10 +1,9 @@
-#include "scenes/dissolve.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "shell/layer_table.h"
 #include "tests/scenes/scene_bench.h"
 
 namespace {
@@ -27,8 +26,8 @@ int draw_title_and_dissolve(SceneBench& bench, std::int32_t t) {
     constexpr int kAtMost = 320 * 240 + 1;
     const std::vector<int> expected = draws_after_seed(kAtMost);
     std::srand(kSeed);
-    draw_title_picture(t, bench.context());
-    draw_block_dissolve(t, bench.context());
+    draw_layer("title picture", t, bench.context());
+    draw_layer("block dissolve", t, bench.context());
     const int next = std::rand();
     for (int used = 0; used < kAtMost; ++used) {
         if (expected[used] == next) {

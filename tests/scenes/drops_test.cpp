@@ -1,7 +1,6 @@
-#include "scenes/drops.h"
-
 #include <gtest/gtest.h>
 
+#include "shell/layer_table.h"
 #include "tests/reference/reference_demo.h"
 #include "tests/scenes/scene_bench.h"
 
@@ -33,7 +32,7 @@ class DropPlace : public ::testing::TestWithParam<DropCase> {};
 TEST_P(DropPlace, CentreAndSquare) {
     const DropCase c = GetParam();
     SceneBench bench;
-    draw_drops(c.t, bench.context());
+    draw_layer("drops", c.t, bench.context());
     EXPECT_EQ(bench.at(c.x, c.y), c.main.pixel());
     if (c.whole_square) {
         for (int dy = -1; dy <= 1; ++dy) {
@@ -68,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
 // cover rows 111 to 113 of columns 121 to 186 and nothing else.
 TEST(Drops, AllStartOnRow112AcrossTheBand) {
     SceneBench bench;
-    draw_drops(34400, bench.context());
+    draw_layer("drops", 34400, bench.context());
     const reference::Image screen = bench.screen();
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
@@ -82,7 +81,7 @@ TEST(Drops, AllStartOnRow112AcrossTheBand) {
 // three pixels below it are not written.
 TEST(Drops, LastRowWritesNothingBelowTheScreen) {
     SceneBench bench(1);
-    draw_drops(35448, bench.context());
+    draw_layer("drops", 35448, bench.context());
     const Colour main{99, 42, 69}, edge{97, 41, 67};
     EXPECT_EQ(bench.at(165, 239), main.pixel());
     EXPECT_EQ(bench.at(164, 238), edge.pixel());
@@ -97,7 +96,7 @@ TEST(Drops, DrawOnlyInsideTheirWindow) {
         {34399, false}, {34400, true}, {65831, true}, {65832, false}};
     for (const auto& [t, draws] : cases) {
         SceneBench bench;
-        draw_drops(t, bench.context());
+        draw_layer("drops", t, bench.context());
         EXPECT_EQ(!same_screen(Sketch(kUntouched).image(), bench.screen()), draws) << t;
     }
 }

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "shell/block_table.h"
+#include "base/block_table.h"
 #include "tests/reference/block_order.h"
 #include "tests/reference/bmp565_reader.h"
 #include "tests/reference/sdl_clipping.h"

@@ -23,38 +23,35 @@ const std::filesystem::path& fixture_folder() {
     return folder->path();
 }
 
-// The demo loads its pictures relative to the working directory.
-void load_fixture_pictures(PictureSet& pictures) {
-    const auto here = std::filesystem::current_path();
+SDL_Surface* make_surface(int guard_rows) {
+    SDL_Surface* surface = SDL_CreateRGBSurface(
+        SDL_SWSURFACE, kScreenWidth, kScreenHeight + guard_rows, 16, 0xF800, 0x07E0, 0x001F, 0);
+    if (surface == nullptr) {
+        throw std::runtime_error(std::string("cannot make a screen: ") + SDL_GetError());
+    }
+    // Fills and blits clip to the screen proper, not to the guard rows.
+    SDL_Rect screen_area{0, 0, kScreenWidth, kScreenHeight};
+    SDL_SetClipRect(surface, &screen_area);
+    // The demo's start-up loads its pictures relative to the working directory.
     std::filesystem::current_path(fixture_folder());
-    pictures.load();
-    std::filesystem::current_path(here);
+    return surface;
 }
 
 }  // namespace
 
 SceneBench::SceneBench(int guard_rows)
-    : surface_(SDL_CreateRGBSurface(SDL_SWSURFACE, kScreenWidth, kScreenHeight + guard_rows, 16,
-                                    0xF800, 0x07E0, 0x001F, 0)) {
-    if (surface_ == nullptr) {
-        throw std::runtime_error(std::string("cannot make a screen: ") + SDL_GetError());
-    }
-    // Fills and blits clip to the screen proper, not to the guard rows.
-    SDL_Rect screen_area{0, 0, kScreenWidth, kScreenHeight};
-    SDL_SetClipRect(surface_, &screen_area);
-    load_fixture_pictures(pictures_);
-    palette_ = make_palette(surface_->format);
+    : start_folder_(std::filesystem::current_path()),
+      surface_(make_surface(guard_rows)),
+      stage_(surface_) {
+    std::filesystem::current_path(start_folder_);
     paint(kUntouched);
 }
 
-SceneBench::~SceneBench() {
-    pictures_.release(nullptr);
-    SDL_FreeSurface(surface_);
-}
+SceneBench::~SceneBench() = default;
 
 DrawContext SceneBench::context() const {
-    return DrawContext{surface_, static_cast<std::uint16_t*>(surface_->pixels), pictures_, delays,
-                       palette_};
+    stage_.override_delays(delays);
+    return stage_.context();
 }
 
 void SceneBench::paint(std::uint16_t colour) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
-#include "shell/draw_context.h"
+#include "base/draw_context.h"
+#include "shell/demo_stage.h"
 #include "tests/reference/image.h"
 
 // A colour no layer draws, painted first so that what a layer leaves alone shows.
@@ -37,9 +39,9 @@ class SceneBench {
     static const reference::Image& picture(Picture role);
 
   private:
+    std::filesystem::path start_folder_;
     SDL_Surface* surface_;
-    PictureSet pictures_;
-    Palette palette_;
+    mutable DemoStage stage_;
 };
 
 // One step of an expected screen: a fill, or a whole picture with its corner at (x, y).

@@ -1,7 +1,6 @@
-#include "scenes/tile_swap.h"
-
 #include <gtest/gtest.h>
 
+#include "shell/layer_table.h"
 #include "tests/scenes/scene_bench.h"
 
 namespace {
@@ -31,7 +30,7 @@ TEST_P(TileSwap, BlockSwitchesOneMillisecondAfterItsHalvedDelay) {
     SceneBench bench;
     bench.delays.fill(7000);
     bench.delays[kBlock] = delay;
-    draw_tile_swap(t, bench.context());
+    draw_layer("tile swap", t, bench.context());
 
     Sketch expected(kUntouched);
     expected.place(Picture::Title, 0, 0);
@@ -54,10 +53,10 @@ INSTANTIATE_TEST_SUITE_P(Swap, TileSwap,
 TEST(Swap, EveryBlockOfTheDemoTableIsLandscapeBy34040) {
     SceneBench bench;
     bench.delays = fill_block_delay_table();
-    draw_tile_swap(34040, bench.context());
+    draw_layer("tile swap", 34040, bench.context());
     EXPECT_TRUE(
         same_screen(Sketch(kUntouched).place(Picture::Landscape, 0, 0).image(), bench.screen()));
-    draw_tile_swap(30600, bench.context());
+    draw_layer("tile swap", 30600, bench.context());
     EXPECT_TRUE(
         same_screen(Sketch(kUntouched).place(Picture::Title, 0, 0).image(), bench.screen()));
 }
@@ -66,7 +65,7 @@ TEST(Swap, DrawsNothingOutsideItsWindow) {
     for (const std::int32_t t : {30599, 34400}) {
         SceneBench bench;
         bench.delays.fill(1);
-        draw_tile_swap(t, bench.context());
+        draw_layer("tile swap", t, bench.context());
         EXPECT_TRUE(same_screen(Sketch(kUntouched).image(), bench.screen())) << t;
     }
 }

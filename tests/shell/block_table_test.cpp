@@ -1,4 +1,4 @@
-#include "shell/block_table.h"
+#include "base/block_table.h"
 
 #include <gtest/gtest.h>
 

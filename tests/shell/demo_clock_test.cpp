@@ -1,4 +1,4 @@
-#include "shell/demo_clock.h"
+#include "base/demo_clock.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,8 @@
 # MODE: escape    Escape ends the demo within a second, with status 0
 #       signal    an interrupt signal does not end it; Escape still does
 #       full      left alone it ends by itself after 70 seconds
-#       handoff   at the end the process becomes the menu program, run in its folder
+#       handoff   (the handheld build, with the ticks shim as a third argument) at the end the
+#                 process becomes the menu program, run in its folder
 #       nodisplay without a display it reports the video mode and exits with status 1
 set -uo pipefail
 demo=$(realpath "$1")
@@ -48,11 +49,14 @@ start_demo() {
 # Waits up to $1 ms for the demo to exit; sets status, or returns 1 if it still runs.
 wait_exit() {
     local timeout_ms=$1
+    # The watchdog writes nothing to the test's output, and its sleep is ended with it, so ctest
+    # does not wait for it.
     (sleep "$((timeout_ms / 1000)).$(printf %03d $((timeout_ms % 1000)))" && touch "$work/timed-out" &&
-        kill -KILL "$demo_pid") 2>/dev/null &
+        kill -KILL "$demo_pid") >/dev/null 2>&1 &
     local watchdog=$!
     wait "$demo_pid"
     status=$?
+    pkill -P "$watchdog" 2>/dev/null
     kill "$watchdog" 2>/dev/null
     wait "$watchdog" 2>/dev/null
     demo_pid=""
@@ -108,15 +112,18 @@ exit 7
 MENU
     chmod +x "$work/upper/gp2x/gp2xmenu"
     start_x
+    # The handheld has no keys to press: its clock runs ten times faster, so it ends by itself
+    # within seconds. A sanitized program needs its runtime loaded before the clock.
+    shim=$(realpath "$3")
+    libasan=$(ldd "$demo" | awk '/libasan/ {print $3}')
     cat >"$work/inside.sh" <<INSIDE
 mount -t overlay overlay -o lowerdir=/usr,upperdir=$work/upper,workdir=$work/overlay-work /usr || exit 99
-cd "$root" && exec "$demo"
+cd "$root" && TICKS_SHIM_SPEED=10 LD_PRELOAD="${libasan:+$libasan }$shim" exec "$demo"
 INSIDE
     unshare --mount --propagation private bash "$work/inside.sh" 2>"$work/stderr" &
     demo_pid=$!
     wait_until_running
-    xdotool key Escape
-    wait_exit 5000 || fail "the demo did not end after Escape"
+    wait_exit 120000 || fail "the demo did not end by itself"
     [[ -f "$work/menu-ran" ]] || fail "the menu program was not run (status $status): $(cat "$work/stderr")"
     mapfile -t seen <"$work/menu-ran"
     [[ "${seen[0]}" == /usr/gp2x ]] || fail "the menu ran in ${seen[0]}, not /usr/gp2x"

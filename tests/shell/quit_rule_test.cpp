@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/desktop_buttons.h"
+#include <cstdlib>
+
+#include "platform/platform.h"
 
 namespace {
 
@@ -26,7 +28,34 @@ SDL_Event of_type(Uint8 type) {
     return event;
 }
 
-TEST(QuitRule, OnlyButtonEightEndsTheDemoPressedOrReleased) {
+// The events reach the rule as the demo sees them: through SDL's queue and the platform.
+class QuitRule : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_NE(SDL_SetVideoMode(320, 240, 16, 0), nullptr) << SDL_GetError();
+    }
+    static void TearDownTestSuite() { SDL_Quit(); }
+
+    // Whether this event, queued alone, ends the demo.
+    static bool ends(SDL_Event event) {
+        SDL_Event drained;
+        while (SDL_PollEvent(&drained)) {
+        }
+        EXPECT_EQ(SDL_PushEvent(&event), 0);
+        bool ended = false;
+        int seen = 0;
+        while (platform::poll_event(&drained)) {
+            ended = ended || ends_demo(drained);
+            ++seen;
+        }
+        EXPECT_EQ(seen, 1);
+        return ended;
+    }
+};
+
+TEST_F(QuitRule, StartEndsTheDemoPressedOrReleased) {
     struct Case {
         SDL_Event event;
         bool ends;
@@ -37,49 +66,31 @@ TEST(QuitRule, OnlyButtonEightEndsTheDemoPressedOrReleased) {
         {joystick_button(SDL_JOYBUTTONDOWN, 7), false},
         {joystick_button(SDL_JOYBUTTONUP, 9), false},
         {joystick_button(SDL_JOYBUTTONDOWN, 0), false},
-        {of_type(SDL_QUIT), false},
-        {key(SDL_KEYDOWN, SDLK_ESCAPE), false},  // the desktop stand-in translates keys first
         {of_type(SDL_JOYAXISMOTION), false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ends_demo(c.event), c.ends) << "event type " << int(c.event.type);
-    }
-}
-
-TEST(DesktopButtons, StartKeysAndTheWindowCloseBecomeButtonEight) {
-    struct Case {
-        SDL_Event event;
-        bool ends;
-    };
-    const Case cases[] = {
-        {key(SDL_KEYDOWN, SDLK_ESCAPE), true},
-        {key(SDL_KEYUP, SDLK_ESCAPE), true},
-        {key(SDL_KEYDOWN, SDLK_RETURN), true},
-        {key(SDL_KEYUP, SDLK_KP_ENTER), true},
+        {of_type(SDL_MOUSEBUTTONDOWN), false},
         {key(SDL_KEYDOWN, SDLK_SPACE), false},
         {key(SDL_KEYDOWN, SDLK_q), false},
-        {of_type(SDL_QUIT), true},
-        {of_type(SDL_MOUSEBUTTONDOWN), false},
-        {joystick_button(SDL_JOYBUTTONDOWN, 8), true},  // a real controller passes unchanged
-        {joystick_button(SDL_JOYBUTTONDOWN, 3), false},
     };
+    EXPECT_EQ(platform::kStartButton, 8);
     for (const Case& c : cases) {
-        SDL_Event event = c.event;
-        platform::translate_desktop_event(event);
-        EXPECT_EQ(ends_demo(event), c.ends) << "event type " << int(c.event.type);
+        EXPECT_EQ(ends(c.event), c.ends) << "event type " << int(c.event.type);
     }
 }
 
-TEST(DesktopButtons, KeyPressAndReleaseKeepTheirDirection) {
-    SDL_Event press = key(SDL_KEYDOWN, SDLK_RETURN);
-    SDL_Event release = key(SDL_KEYUP, SDLK_RETURN);
-    platform::translate_desktop_event(press);
-    platform::translate_desktop_event(release);
-    EXPECT_EQ(press.type, SDL_JOYBUTTONDOWN);
-    EXPECT_EQ(press.jbutton.state, SDL_PRESSED);
-    EXPECT_EQ(release.type, SDL_JOYBUTTONUP);
-    EXPECT_EQ(release.jbutton.state, SDL_RELEASED);
-    EXPECT_EQ(release.jbutton.which, 0);
+// The handheld has no keyboard and no window: only its Start button ends the demo, and SDL's
+// quit event (which it posts on an interrupt) does not. A desktop has no Start button, so its
+// Start keys and the window's close request stand in for it.
+TEST_F(QuitRule, KeysAndTheWindowCloseActAsStartOnlyOnTheDesktop) {
+#ifdef ZENTROVA_PLATFORM_HANDHELD
+    constexpr bool kDesktop = false;
+#else
+    constexpr bool kDesktop = true;
+#endif
+    for (const SDL_Event& event :
+         {key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYUP, SDLK_ESCAPE), key(SDL_KEYDOWN, SDLK_RETURN),
+          key(SDL_KEYUP, SDLK_KP_ENTER), of_type(SDL_QUIT)}) {
+        EXPECT_EQ(ends(event), kDesktop) << "event type " << int(event.type);
+    }
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "scenes/static_words.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <set>
 #include <vector>
+
+#include "shell/layer_table.h"
 
 namespace {
 
@@ -32,11 +32,10 @@ class OpeningScene : public ::testing::Test {
     }
     ~OpeningScene() override { SDL_FreeSurface(screen_); }
 
-    DrawContext context() {
-        return {screen_, static_cast<std::uint16_t*>(screen_->pixels), pictures_, delays_,
-                palette_};
+    DrawContext context() { return {screen_, pictures_, delays_, palette_}; }
+    std::uint16_t& pixel(int x, int y) {
+        return static_cast<std::uint16_t*>(screen_->pixels)[y * 320 + x];
     }
-    std::uint16_t& pixel(int x, int y) { return context().pixels[y * 320 + x]; }
 
     // The strip columns visible on row 110, as (screen column, strip column) pairs.
     std::set<std::pair<int, int>> landed() {
@@ -98,16 +97,16 @@ TEST_F(OpeningScene, WordPiecesAppearInTheirWindows) {
     };
     for (const Case& c : cases) {
         SDL_FillRect(screen_, nullptr, 0);
-        draw_first_word_pieces(c.time, context());
+        draw_layer("first word", c.time, context());
         EXPECT_EQ(landed(), pieces(c.first, 103)) << "first word at " << c.time;
         SDL_FillRect(screen_, nullptr, 0);
-        draw_second_word_pieces(c.time, context());
+        draw_layer("second word", c.time, context());
         EXPECT_EQ(landed(), pieces(c.second, 109)) << "second word at " << c.time;
     }
 }
 
 TEST_F(OpeningScene, PiecesCoverRows110To128) {
-    draw_first_word_pieces(10600, context());
+    draw_layer("first word", 10600, context());
     for (int x = 0; x < 320; ++x) {
         EXPECT_EQ(pixel(x, 109), 0) << x;
         EXPECT_EQ(pixel(x, 128), pixel(x, 110)) << x;
@@ -119,15 +118,15 @@ TEST_F(OpeningScene, StaticLiftsNoiseByTwiceTheBlueField) {
     // Black, white, and pixels whose blue field is all that counts.
     const std::uint16_t before[] = {0x0000, 0xFFFF, 0x001F, 0xFFE0, 0x0010, 0x8421};
     for (int i = 0; i < 320 * 240; ++i) {
-        context().pixels[i] = before[i % 6];
+        pixel(i % 320, i / 320) = before[i % 6];
     }
     std::srand(99);
-    draw_static_pass(3840, context());
+    draw_layer("static pass", 3840, context());
     std::srand(99);
     int highest = 0;
     for (int i = 0; i < 320 * 240; ++i) {
         const int level = (std::rand() & 63) + 2 * (before[i % 6] & 31);
-        ASSERT_EQ(context().pixels[i], SDL_MapRGB(screen_->format, level, level, level)) << i;
+        ASSERT_EQ(pixel(i % 320, i / 320), SDL_MapRGB(screen_->format, level, level, level)) << i;
         highest = std::max(highest, level);
     }
     EXPECT_LE(highest, 125);
@@ -138,7 +137,7 @@ TEST_F(OpeningScene, StaticLiftsNoiseByTwiceTheBlueField) {
 TEST_F(OpeningScene, StaticRunsFrom3840To15000Only) {
     for (std::int32_t time : {0, 3839, 15000, 24000}) {
         std::srand(5);
-        draw_static_pass(time, context());
+        draw_layer("static pass", time, context());
         EXPECT_EQ(pixel(0, 0), 0) << time;
         EXPECT_EQ(pixel(319, 239), 0) << time;
         const int next_draw = std::rand();
@@ -146,7 +145,7 @@ TEST_F(OpeningScene, StaticRunsFrom3840To15000Only) {
     }
     for (std::int32_t time : {3840, 14999}) {
         SDL_FillRect(screen_, nullptr, 0xFFFF);
-        draw_static_pass(time, context());
+        draw_layer("static pass", time, context());
         EXPECT_GE(pixel(0, 0) & 31, 62 >> 3) << "a white pixel turns to a bright grey at " << time;
         EXPECT_NE(pixel(0, 0), 0xFFFF);
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "shell/draw_context.h"
+#include "base/draw_context.h"
 
 bool wants_lossless_video(const std::string& path) {
     const std::string suffix = ".mkv";

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <functional>
 
-#include "shell/demo_clock.h"
-#include "shell/layer_table.h"
+#include "base/timeline.h"
 
 FrameSchedule schedule_at_fps(int fps) {
     FrameSchedule schedule;
     for (std::int64_t i = 0;; ++i) {
-        const auto time = static_cast<std::int32_t>(kMusicStartTime + i * 1000 / fps);
+        const auto time = static_cast<std::int32_t>(timeline::kMusicStart + i * 1000 / fps);
         schedule.push_back(time);
-        if (time >= kDemoEnd) {
+        if (time >= timeline::kDemoEnd) {
             return schedule;
         }
     }

@@ -1,8 +1,9 @@
 #include "tools/capture/headless_demo.h"
 
 #include <stdexcept>
+#include <string>
 
-#include "shell/draw_context.h"
+#include "base/draw_context.h"
 #include "shell/layer_table.h"
 
 namespace {
@@ -19,22 +20,13 @@ SDL_Surface* make_screen() {
 
 }  // namespace
 
-HeadlessDemo::HeadlessDemo() : screen_(make_screen()) {
-    pictures_.load();
-    delays_ = fill_block_delay_table();
-    palette_ = make_palette(screen_->format);
-}
-
-HeadlessDemo::~HeadlessDemo() {
-    pictures_.release(screen_);
-}
+HeadlessDemo::HeadlessDemo() : stage_(make_screen()) {}
 
 void HeadlessDemo::render(std::int32_t demo_time) {
-    const DrawContext ctx{screen_, static_cast<std::uint16_t*>(screen_->pixels), pictures_, delays_,
-                          palette_};
-    draw_layers(demo_time, ctx);
+    draw_layers(demo_time, stage_.context());
 }
 
+// A software surface needs no lock: its pixels stay where they are.
 const std::uint16_t* HeadlessDemo::pixels() const {
-    return static_cast<const std::uint16_t*>(screen_->pixels);
+    return static_cast<const std::uint16_t*>(stage_.screen()->pixels);
 }

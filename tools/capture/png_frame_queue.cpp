@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "shell/draw_context.h"
+#include "base/draw_context.h"
 #include "tools/capture/png_frame.h"
 
 namespace {

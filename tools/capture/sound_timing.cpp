@@ -1,10 +1,10 @@
 #include "tools/capture/sound_timing.h"
 
-#include "shell/demo_clock.h"
-#include "shell/layer_table.h"
+#include "base/demo_clock.h"
+#include "base/timeline.h"
 
 SampleSpan whole_demo_sound(int sample_rate) {
-    return {0, std::int64_t{kDemoEnd - static_cast<std::int32_t>(kMusicStartTime)} * sample_rate /
+    return {0, std::int64_t{timeline::kDemoEnd - timeline::kMusicStart} * sample_rate /
                    1000};
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/draw_context.h"
+#include "base/draw_context.h"
 #include "tools/capture/child_process.h"
 #include "tools/capture/ffmpeg_command.h"
 

@@ -1,4 +1,4 @@
-#include "shell/block_table.h"
+#include "base/block_table.h"
 
 BlockDelayTable fill_block_delay_table(const std::function<int()>& draw) {
     BlockDelayTable table{};

@@ -4,11 +4,12 @@
 
 #include <cstdint>
 
-// The demo time is 400 when the music starts, so the clock base sits 400 ms before that moment.
-inline constexpr Uint32 kMusicStartTime = 400;
+#include "base/timeline.h"
 
+// The demo time is at the music's start when the music starts, so the clock base sits that
+// many ms before the moment.
 inline constexpr Uint32 clock_base_at(Uint32 ticks_at_music_start) {
-    return ticks_at_music_start - kMusicStartTime;
+    return ticks_at_music_start - static_cast<Uint32>(timeline::kMusicStart);
 }
 
 // Unsigned subtraction first, then the signed view: right even when the tick counter wraps.

@@ -4,25 +4,9 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
-// The eight pictures, in load order. The same order is used for release.
-enum class Picture : std::size_t {
-    FirstWord,    // word strip cut into pieces by the opening scene
-    SecondWord,   // the second word strip
-    Title,        // full screen, dissolved in block by block
-    Landscape,    // full screen, swapped in tile by tile
-    FirstCredit,  // the three credit pictures, shown in turn inside the box
-    SecondCredit,
-    ThirdCredit,
-    End,  // the end picture, slid in and held
-};
-
-inline constexpr std::size_t kPictureCount = 8;
-
-inline constexpr std::array<const char*, kPictureCount> kPicturePaths = {
-    "data/molquist.bmp", "data/present.bmp",    "data/zentrova.bmp", "data/waterfall.bmp",
-    "data/tarvelin.bmp", "data/bexomunder.bmp", "data/gorpa.bmp",    "data/wumble.bmp",
-};
+#include "base/picture_catalogue.h"
 
 // Owns the pictures from start-up to shutdown. A picture that fails to load stays null:
 // SDL refuses blits from it, so its layers draw nothing.
@@ -49,3 +33,6 @@ class PictureSet {
   private:
     std::array<SDL_Surface*, kPictureCount> surfaces_{};
 };
+
+// The path the demo loads a picture from, relative to its working directory.
+std::string picture_path(Picture role);

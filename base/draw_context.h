@@ -4,56 +4,50 @@
 
 #include <cstdint>
 
-#include "shell/block_table.h"
-#include "shell/colours.h"
-#include "shell/pictures.h"
+#include "base/block_table.h"
+#include "base/colours.h"
+#include "base/pictures.h"
+#include "base/timeline.h"
 
 inline constexpr int kScreenWidth = 320;
 inline constexpr int kScreenHeight = 240;
-inline constexpr std::uint16_t kWhite = 0xFFFF;
-inline constexpr std::uint16_t kBlack = 0;
 
 // Everything a layer may look at besides the demo time. The screen keeps every pixel from frame
 // to frame: what a layer needs of earlier frames is what the screen still holds.
 struct DrawContext {
     SDL_Surface* screen;
-    std::uint16_t* pixels;  // the screen's pixels, read at the top of every frame
     const PictureSet& pictures;
     const BlockDelayTable& delays;
     const Palette& palette;
-
-    // Pixels from one row to the next.
-    int stride() const { return screen->pitch / 2; }
 };
-
-// A window of demo time: start included, end excluded.
-inline constexpr bool in_window(std::int32_t demo_time, std::int32_t start, std::int32_t end) {
-    return demo_time >= start && demo_time < end;
-}
 
 // A moving edge advances one pixel every 8 ms from its start.
 inline constexpr std::int32_t edge_steps(std::int32_t demo_time, std::int32_t start) {
     return (demo_time - start) >> 3;
 }
 
-// Holds the screen locked while a layer writes its pixels directly, on SDL builds that need it.
+// The screen's pixels, for the layers that write them directly. SDL promises the pixel pointer
+// only while the surface is locked, so the pointer is handed out by the lock alone.
 class ScreenLock {
   public:
-    explicit ScreenLock(SDL_Surface* screen) : screen_(SDL_MUSTLOCK(screen) ? screen : nullptr) {
-        if (screen_ != nullptr) {
-            SDL_LockSurface(screen_);
-        }
-    }
+    explicit ScreenLock(SDL_Surface* screen)
+        : screen_(screen), locked_(SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) == 0) {}
     ~ScreenLock() {
-        if (screen_ != nullptr) {
+        if (locked_) {
             SDL_UnlockSurface(screen_);
         }
     }
     ScreenLock(const ScreenLock&) = delete;
     ScreenLock& operator=(const ScreenLock&) = delete;
 
+    // Row y of the screen; rows are stride() pixels apart.
+    std::uint16_t* row(int y) const { return pixels() + y * stride(); }
+    std::uint16_t* pixels() const { return static_cast<std::uint16_t*>(screen_->pixels); }
+    int stride() const { return screen_->pitch / 2; }
+
   private:
     SDL_Surface* screen_;
+    bool locked_;
 };
 
 // A fill of the screen, clipped by SDL. A zero width or height draws nothing.

@@ -1,4 +1,4 @@
-#include "shell/bmp_size_check.h"
+#include "base/bmp_size_check.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,0 +1,48 @@
+// The handheld: its buttons come only as joystick 0, interrupt and termination signals are left
+// to SDL (which turns them into a quit event that the demo ignores), and the demo ends by
+// becoming the console's menu program.
+#include <unistd.h>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kMenuDirectory = "/usr/gp2x";
+constexpr const char* kMenuProgram = "/usr/gp2x/gp2xmenu";
+
+}  // namespace
+
+const Uint8 kStartButton = 8;
+
+// The demo takes no command line and reads none.
+std::optional<int> prepare_process(int, char**) {
+    return std::nullopt;
+}
+
+SDL_Surface* open_screen() {
+    return SDL_SetVideoMode(320, 240, 16, SDL_FULLSCREEN);
+}
+
+void show_frame(SDL_Surface* screen) {
+    SDL_Flip(screen);
+}
+
+int poll_event(SDL_Event* event) {
+    return SDL_PollEvent(event);
+}
+
+void run_frames(const std::function<bool()>& frame, const std::function<void()>& finish) {
+    while (frame()) {
+    }
+    finish();
+}
+
+void hand_off() {
+    // Without the menu's directory the exec fails as well, so only the exec's outcome matters.
+    [[maybe_unused]] const int changed = chdir(kMenuDirectory);
+    execl(kMenuProgram, kMenuProgram, static_cast<char*>(nullptr));
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <optional>
+
+// What differs between the machines the demo runs on: the handheld it was made for, a desktop,
+// a web page. Each platform is one source file in this folder, chosen at build time; the shell
+// calls only these.
+namespace platform {
+
+// The joystick button that is Start: its press or release ends the demo.
+extern const Uint8 kStartButton;
+
+// Called first, before SDL_Init, with the command line. Returns the exit status when the
+// process should end at once (a request for help, an argument it does not take).
+std::optional<int> prepare_process(int argc, char** argv);
+
+// Sets the 320x240 16-bit video mode; null when it cannot be had.
+SDL_Surface* open_screen();
+
+// Shows the frame the screen holds. The screen keeps its pixels.
+void show_frame(SDL_Surface* screen);
+
+// SDL_PollEvent, with the platform's own ways of pressing Start turned into Start events.
+int poll_event(SDL_Event* event);
+
+// Calls `frame` until it returns false, then `finish` once. A web page cannot loop on its own
+// thread, so there the frames are callbacks and this returns before they run.
+void run_frames(const std::function<bool()>& frame, const std::function<void()>& finish);
+
+// Called last, after shutdown: the handheld hands the process over to its menu program; a
+// platform without one returns.
+void hand_off();
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+#include "shell/demo_stage.h"
+
+DemoStage::DemoStage(SDL_Surface* screen) : screen_(screen) {
+    pictures_.load();
+    delays_ = fill_block_delay_table();
+    if (screen_ != nullptr) {
+        palette_ = make_palette(screen_->format);
+    }
+}
+
+void DemoStage::release() {
+    pictures_.release(screen_);
+    screen_ = nullptr;
+}
