@@ -21,11 +21,12 @@ trap 'rm -rf "$work"' EXIT
 cc -shared -fPIC -O2 -Wall -Wextra -Werror -I"$root" "$root/bench/qemu_count_plugin.c" \
     -o "$work/count.so"
 (cd "$root" && qemu-arm -L "$sysroot" -plugin "$work/count.so" -d plugin -D "$work/counts" \
-    "$run" "$fps")
+    "$run" "$fps" >"$work/names")
 
 # Layer 0 is an empty stretch: what the marks themselves add to every stretch (own code).
 awk -v fps="$fps" '
     function ms(n) { return n / 200e3 }
+    FNR == NR { name[$2] = substr($0, index($0, $3)); next }
     $1 == "layer" && $2 == 0 { mark = $4; next }
     $1 == "layer" { layer[$2] = $0; next }
     $1 == "frame" && $3 >= 0 {
@@ -35,12 +36,13 @@ awk -v fps="$fps" '
     }
     END {
         printf "Each layer at its busiest time (the demo played at %d fps)\n", fps
-        printf "%5s %8s %12s %12s %12s %12s %10s\n", "layer", "time", "own code", "C library", \
+        printf "%-28s %8s %12s %12s %12s %12s %10s\n", "layer", "time", "own code", "C library", \
             "other libs", "total", "ms@200MHz"
         for (l = 1; l <= 16; l++) {
             split(layer[l], f, " ")
             own = f[4] - mark; t = own + f[5] + f[6]
-            printf "%5d %8.0f %12.0f %12.0f %12.0f %12.0f %10.3f\n", l, f[3], own, f[5], f[6], t, ms(t)
+            printf "%-28s %8.0f %12.0f %12.0f %12.0f %12.0f %10.3f\n", l " " name[l], f[3], own, \
+                f[5], f[6], t, ms(t)
         }
         printf "\nAll sixteen layers, %d frames from 400 to 70000 ms\n", frames
         printf "%-22s %12s %12s %12s %12s %10s\n", "", "own code", "C library", "other libs", \
@@ -52,4 +54,4 @@ awk -v fps="$fps" '
         printf "%-22s %12.0f %12.0f %12.0f %12.0f %10.1f\n", "whole demo", sum_own, sum_libc, sum_other, \
             sum, ms(sum)
         printf "\nThe marks around each layer call add %d instructions, taken off above.\n", mark
-    }' "$work/counts"
+    }' "$work/names" "$work/counts"

@@ -62,10 +62,19 @@ int main(int argc, char** argv) {
     // An empty stretch, layer 0: what the marks alone cost.
     mark(kCountBegin);
     mark(kCountEnd, 0, -1);
+    // The names, by the numbers the marks carry, for the script that reads the counts.
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        const std::string_view name = kLayerTable[layer].name;
+        std::printf("layer %d %.*s\n", layer + 1, static_cast<int>(name.size()), name.data());
+    }
     for (const std::int32_t time : schedule_at_fps(fps)) {
+        // Each layer as the table calls it: its window test, and the layer inside its window.
         for (int layer = 0; layer < kLayerCount; ++layer) {
+            const LayerRow& row = kLayerTable[layer];
             mark(kCountBegin);
-            kLayerTable[layer](time, ctx);
+            if (row.window.contains(time)) {
+                row.draw(time, ctx);
+            }
             mark(kCountEnd, layer + 1, time);
         }
     }

@@ -13,6 +13,7 @@ sysroot="$root/build/armel-sysroot"
 "$root/scripts/armel_sysroot.sh" "$sysroot"
 ZENTROVA_ARMEL_SYSROOT="$sysroot" cmake -S "$root" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/armel-toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DZENTROVA_PLATFORM=handheld -DZENTROVA_WERROR=ON \
     >/dev/null
 cmake --build "$build" -j"$(nproc)"
 "$root/scripts/armel_release.sh" "$build" "$sysroot"

@@ -9,8 +9,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build/armel}")
 sysroot=$(realpath "${2:-$root/build/armel-sysroot}")
 libc_only="$sysroot-libc"
-demo="$build/zentrova"
-[[ -x "$demo" ]] || { echo "build the armel demo first: scripts/armel_build.sh" >&2; exit 1; }
+demo=""
+for candidate in "$build/zentrova" "$build/shell/zentrova"; do
+    [[ -x "$candidate" ]] && demo=$candidate && break
+done
+[[ -n "$demo" ]] || { echo "build the armel demo first: scripts/armel_build.sh" >&2; exit 1; }
 [[ -d "$libc_only" ]] || { echo "no $libc_only: run scripts/armel_sysroot.sh" >&2; exit 1; }
 
 work=$(mktemp -d)
