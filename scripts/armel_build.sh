@@ -3,8 +3,7 @@
 # packs the release archive:
 #   scripts/armel_build.sh [BUILD_DIR]      (default build/armel)
 # Installs the Debian packages it needs, makes the sysroot build/armel-sysroot on first use, and
-# builds every target, the unit tests included (the native tree runs them under qemu-arm: the
-# tests labelled armel).
+# builds the programs and the unit tests that the native tree's armel tests run under qemu-arm.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build/armel}")
@@ -15,5 +14,10 @@ ZENTROVA_ARMEL_SYSROOT="$sysroot" cmake -S "$root" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/armel-toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DZENTROVA_PLATFORM=handheld -DZENTROVA_WERROR=ON \
     >/dev/null
-cmake --build "$build" -j"$(nproc)"
+# The programs the armel tests run, and the unit tests that run as ARM programs.
+targets=(zentrova zentrova-capture zentrova-picturegen zentrova-composer zentrova-count-run)
+while read -r unit; do
+    [[ -z "$unit" || "$unit" == \#* ]] || targets+=("$(basename "$unit")")
+done <"$root/tests/armel/unit_tests.txt"
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 "$root/scripts/armel_release.sh" "$build" "$sysroot"
