@@ -1,6 +1,9 @@
 #include "shell/music.h"
 
 #include <cstdio>
+#include <string>
+
+#include "base/data_file.h"
 
 namespace {
 
@@ -14,6 +17,13 @@ constexpr int kBufferSamples = 4096;
 void Music::start() {
     if (Mix_OpenAudio(kRate, AUDIO_S16LSB, kChannels, kBufferSamples) != 0) {
         std::fprintf(stderr, "zentrova: cannot open audio, running silent: %s\n", Mix_GetError());
+        return;
+    }
+    // A FIFO in its place would block the loader for ever.
+    const std::string refusal = data_file_refusal(kMusicPath);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "zentrova: cannot load %s, running silent: %s\n", kMusicPath,
+                     refusal.c_str());
         return;
     }
     music_ = Mix_LoadMUS(kMusicPath);

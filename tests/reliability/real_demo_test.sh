@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real demo under a private X server, from a data folder made for the run, with its
-# clock, its audio device or its data spoiled.
+# clock, its audio device or its data spoiled, or beside the capture tool.
 #   real_demo_test.sh MODE DEMO FIXTURES TICKS_SHIM [SPOIL]
+#   real_demo_test.sh same_as_capture DEMO FIXTURES TICKS_SHIM SCREEN_SHIM CAPTURE COMPARE
 # MODE: sanitizers  a few seconds with every file in place, ended with Escape: no report from
 #                   AddressSanitizer, UBSan or LeakSanitizer (system libraries' leaks excepted)
 #       valgrind    the whole demo, 500 ms of demo time a frame, under memcheck: no invalid
@@ -10,6 +11,8 @@
 #       stalls      2.3 s between frames: the last frame is the first at 70000 or later
 #       no_audio    an audio driver that cannot open: one warning, silent, timing unchanged
 #       music       the module spoiled as SPOIL says (or intact): a warning exactly when silent
+#       same_as_capture  the screen the demo shows in the static and in the dissolve, while its
+#                   music plays, is the capture tool's frame at the same demo time, noise included
 set -uo pipefail
 mode=$1
 demo=$(realpath "$2")
@@ -50,9 +53,10 @@ use_clock() {
     speed=*) export TICKS_SHIM_SPEED=${2#speed=} ;;
     advance=*) export TICKS_SHIM_ADVANCE=${2#advance=} ;;
     esac
-    preload="${libasan:+$libasan }$shim"
+    preload="${libasan:+$libasan }$shim${more_preload:+ $more_preload}"
 }
 preload=""
+more_preload=""
 
 # Starts the demo (with any wrapper given) from the data folder and waits for its window.
 start_demo() {
@@ -207,7 +211,7 @@ music)
     intact)
         [[ $heard == sound && -z "$lines" ]] || fail "the intact module must play without a warning"
         ;;
-    missing | empty | random | other)
+    missing | empty | random | other | fifo)
         [[ $heard == silence ]] || fail "an unreadable module made sound"
         [[ "$lines" == "zentrova: cannot load data/zentrova.xm, running silent: "* &&
             $(wc -l <<<"$lines") -eq 1 ]] || fail "not one warning naming the module"
@@ -218,6 +222,38 @@ music)
             ($heard == sound && -z "$lines") ]] || fail "$heard with warnings '$lines'"
         ;;
     esac
+    ;;
+same_as_capture)
+    screen_shim=$(realpath "$5") capture=$(realpath "$6") compare=$(realpath "$7")
+    # 37 ms of demo time a frame: flip 300 is at 11537, inside the static while the second word
+    # forms, and flip 450 at 17087, early in the dissolve. Each frame's noise depends on every
+    # frame before it, and the music plays all along on its own thread.
+    saved_flips=(300 450)
+    export SCREEN_DUMP_DIR="$work/shown" SCREEN_DUMP_FLIPS="${saved_flips[*]}"
+    SCREEN_DUMP_FLIPS=${SCREEN_DUMP_FLIPS// /,}
+    mkdir -p "$work/shown" "$work/expected"
+    more_preload=$screen_shim
+    make_data
+    start_x
+    run_whole_demo 1000 advance=37
+    ! compgen -G "$work/shown/*.error" >/dev/null || fail "screen not saved: $(cat "$work"/shown/*.error)"
+    # The demo time of every frame up to the last saved one, from the clock readings (the first
+    # reading is the clock base's, at demo time 400).
+    base=$(((ticks[0] - 400) & 0xFFFFFFFF))
+    times=()
+    for ((i = 1; i <= ${saved_flips[-1]} + 1; i++)); do
+        times+=($(((ticks[i] - base) & 0xFFFFFFFF)))
+    done
+    list=${times[*]}
+    (cd "$work/run" && "$capture" --times "${list// /,}" --frames "$work/captured" >/dev/null) ||
+        fail "the capture failed"
+    for flip in "${saved_flips[@]}"; do
+        [[ -f "$work/shown/flip$flip.png" ]] || fail "flip $flip was not saved"
+        name=$(printf 't%06d.png' "${times[flip]}")
+        mv "$work/shown/flip$flip.png" "$work/shown/$name"
+        cp "$work/captured/$name" "$work/expected/$name" || fail "the capture has no $name"
+    done
+    "$compare" "$work/expected" "$work/shown" || fail "the demo's screen is not the capture's frame"
     ;;
 *)
     fail "unknown mode $mode"

@@ -52,6 +52,11 @@ std::vector<std::uint16_t> PngFrameQueue::take_buffer(std::unique_lock<std::mute
 
 bool PngFrameQueue::add(const std::string& path, const std::uint16_t* pixels, std::string& error) {
     std::unique_lock lock(mutex_);
+    if (!queued_.empty() && failure_.empty() &&
+        std::equal(queued_.back().pixels.begin(), queued_.back().pixels.end(), pixels)) {
+        queued_.back().paths.push_back(path);
+        return true;
+    }
     std::vector<std::uint16_t> buffer = take_buffer(lock);
     if (!failure_.empty()) {
         error = failure_;
@@ -60,7 +65,7 @@ bool PngFrameQueue::add(const std::string& path, const std::uint16_t* pixels, st
     lock.unlock();
     std::copy_n(pixels, buffer.size(), buffer.begin());
     lock.lock();
-    queued_.push_back({path, std::move(buffer)});
+    queued_.push_back({{path}, std::move(buffer)});
     lock.unlock();
     frame_queued_.notify_one();
     return true;
@@ -95,19 +100,39 @@ void PngFrameQueue::work() {
         const bool write = failure_.empty();
         lock.unlock();
 
-        std::string error;
-        const bool written = !write || write_png_frame(frame.path, frame.pixels.data(), error);
-        std::error_code ignored;
-        const std::uintmax_t bytes =
-            write && written ? std::filesystem::file_size(frame.path, ignored) : 0;
+        std::uintmax_t bytes = 0;
+        const std::string error = write ? PngFrameQueue::write(frame, bytes) : std::string();
 
         lock.lock();
         --writing_;
-        bytes_ += bytes == static_cast<std::uintmax_t>(-1) ? 0 : bytes;
-        if (!written && failure_.empty()) {
+        bytes_ += bytes;
+        if (!error.empty() && failure_.empty()) {
             failure_ = error;
         }
         spare_buffers_.push_back(std::move(frame.pixels));
         frame_done_.notify_all();
     }
+}
+
+std::string PngFrameQueue::write(const Frame& frame, std::uintmax_t& bytes) {
+    std::string error;
+    const std::string& first = frame.paths.front();
+    if (!write_png_frame(first, frame.pixels.data(), error)) {
+        return error;
+    }
+    std::error_code failure;
+    const std::uintmax_t size = std::filesystem::file_size(first, failure);
+    const std::uintmax_t counted = failure ? 0 : size;
+    bytes += counted;
+    for (std::size_t i = 1; i < frame.paths.size(); ++i) {
+        const std::string& copy = frame.paths[i];
+        if (!std::filesystem::copy_file(
+                first, copy, std::filesystem::copy_options::overwrite_existing, failure)) {
+            error = "cannot write " + copy + ": " + failure.message();
+            std::filesystem::remove(copy, failure);
+            return error;
+        }
+        bytes += counted;
+    }
+    return {};
 }
