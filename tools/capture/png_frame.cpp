@@ -98,15 +98,9 @@ bool encode(const std::uint16_t* pixels, std::vector<unsigned char>& file) {
     return compressed > 0;
 }
 
-}  // namespace
-
-bool write_png_frame(const std::string& path, const std::uint16_t* pixels, std::string& error) {
-    thread_local std::vector<unsigned char> png;
-    if (!encode(pixels, png)) {
-        error = "cannot write " + path + ": PNG encoding failed";
-        return false;
-    }
-    // The frame appears under its name only once it is whole.
+// Writes the encoded file to path, where it appears under its name only once it is whole.
+bool write_file(const std::string& path, const std::vector<unsigned char>& png,
+                std::string& error) {
     const auto target = find_output_target(path, error);
     auto pending = target ? PendingFile::for_output(*target, error) : std::nullopt;
     if (!pending) {
@@ -129,4 +123,22 @@ bool write_png_frame(const std::string& path, const std::uint16_t* pixels, std::
         return false;
     }
     return pending->commit(error);
+}
+
+}  // namespace
+
+bool write_png_frame(const std::vector<std::string>& paths, const std::uint16_t* pixels,
+                     std::uintmax_t& bytes, std::string& error) {
+    thread_local std::vector<unsigned char> png;
+    if (!encode(pixels, png)) {
+        error = "cannot write " + paths.front() + ": PNG encoding failed";
+        return false;
+    }
+    for (const std::string& path : paths) {
+        if (!write_file(path, png, error)) {
+            return false;
+        }
+        bytes += png.size();
+    }
+    return true;
 }

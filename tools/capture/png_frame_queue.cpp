@@ -1,7 +1,6 @@
 #include "tools/capture/png_frame_queue.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "base/draw_context.h"
 #include "tools/capture/png_frame.h"
@@ -101,7 +100,11 @@ void PngFrameQueue::work() {
         lock.unlock();
 
         std::uintmax_t bytes = 0;
-        const std::string error = write ? PngFrameQueue::write(frame, bytes) : std::string();
+        std::string error;
+        if (write && !write_png_frame(frame.paths, frame.pixels.data(), bytes, error) &&
+            error.empty()) {
+            error = "cannot write " + frame.paths.front();
+        }
 
         lock.lock();
         --writing_;
@@ -112,27 +115,4 @@ void PngFrameQueue::work() {
         spare_buffers_.push_back(std::move(frame.pixels));
         frame_done_.notify_all();
     }
-}
-
-std::string PngFrameQueue::write(const Frame& frame, std::uintmax_t& bytes) {
-    std::string error;
-    const std::string& first = frame.paths.front();
-    if (!write_png_frame(first, frame.pixels.data(), error)) {
-        return error;
-    }
-    std::error_code failure;
-    const std::uintmax_t size = std::filesystem::file_size(first, failure);
-    const std::uintmax_t counted = failure ? 0 : size;
-    bytes += counted;
-    for (std::size_t i = 1; i < frame.paths.size(); ++i) {
-        const std::string& copy = frame.paths[i];
-        if (!std::filesystem::copy_file(
-                first, copy, std::filesystem::copy_options::overwrite_existing, failure)) {
-            error = "cannot write " + copy + ": " + failure.message();
-            std::filesystem::remove(copy, failure);
-            return error;
-        }
-        bytes += counted;
-    }
-    return {};
 }

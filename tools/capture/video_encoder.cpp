@@ -1,6 +1,6 @@
 #include "tools/capture/video_encoder.h"
 
-#include "tools/capture/rgb565.h"
+#include "tools/common/rgb565.h"
 
 namespace {
 
