@@ -100,13 +100,11 @@ bool encode(const std::uint16_t* pixels, std::vector<unsigned char>& file) {
 
 }  // namespace
 
-bool write_png_frame(const std::string& path, const std::uint16_t* pixels, std::string& error) {
-    thread_local std::vector<unsigned char> png;
-    if (!encode(pixels, png)) {
-        error = "cannot write " + path + ": PNG encoding failed";
-        return false;
-    }
-    // The frame appears under its name only once it is whole.
+namespace {
+
+// Writes bytes to path so that the file appears under its name only once it is whole.
+bool write_whole_file(const std::string& path, const std::vector<unsigned char>& bytes,
+                      std::string& error) {
     const auto target = find_output_target(path, error);
     auto pending = target ? PendingFile::for_output(*target, error) : std::nullopt;
     if (!pending) {
@@ -117,7 +115,7 @@ bool write_png_frame(const std::string& path, const std::uint16_t* pixels, std::
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     int write_errno = written ? 0 : errno;
     const bool closed = std::fclose(file) == 0;
     if (!closed && write_errno == 0) {
@@ -129,4 +127,22 @@ bool write_png_frame(const std::string& path, const std::uint16_t* pixels, std::
         return false;
     }
     return pending->commit(error);
+}
+
+}  // namespace
+
+bool write_png_frame(const std::vector<std::string>& paths, const std::uint16_t* pixels,
+                     std::uintmax_t& bytes, std::string& error) {
+    thread_local std::vector<unsigned char> png;
+    if (!encode(pixels, png)) {
+        error = "cannot write " + paths.front() + ": PNG encoding failed";
+        return false;
+    }
+    for (const std::string& path : paths) {
+        if (!write_whole_file(path, png, error)) {
+            return false;
+        }
+        bytes += png.size();
+    }
+    return true;
 }

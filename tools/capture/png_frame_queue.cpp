@@ -1,7 +1,6 @@
 #include "tools/capture/png_frame_queue.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "base/draw_context.h"
 #include "tools/capture/png_frame.h"
@@ -116,23 +115,6 @@ void PngFrameQueue::work() {
 
 std::string PngFrameQueue::write(const Frame& frame, std::uintmax_t& bytes) {
     std::string error;
-    const std::string& first = frame.paths.front();
-    if (!write_png_frame(first, frame.pixels.data(), error)) {
-        return error;
-    }
-    std::error_code failure;
-    const std::uintmax_t size = std::filesystem::file_size(first, failure);
-    const std::uintmax_t counted = failure ? 0 : size;
-    bytes += counted;
-    for (std::size_t i = 1; i < frame.paths.size(); ++i) {
-        const std::string& copy = frame.paths[i];
-        if (!std::filesystem::copy_file(
-                first, copy, std::filesystem::copy_options::overwrite_existing, failure)) {
-            error = "cannot write " + copy + ": " + failure.message();
-            std::filesystem::remove(copy, failure);
-            return error;
-        }
-        bytes += counted;
-    }
-    return {};
+    write_png_frame(frame.paths, frame.pixels.data(), bytes, error);
+    return error;
 }

@@ -35,7 +35,7 @@ class PngFrameQueue {
         std::vector<std::string> paths;  // the same pixels for each
         std::vector<std::uint16_t> pixels;
     };
-    // Writes one frame to its first path and copies that file to the others. Empty on success.
+    // Encodes one frame once and writes it under each of its paths. Empty on success.
     static std::string write(const Frame& frame, std::uintmax_t& bytes);
 
     void work();
