@@ -15,10 +15,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 sysroot=$(realpath -m "${1:-$root/build/armel-sysroot}")
 libc_only="$sysroot-libc"
 
-# What the project links: SDL 1.2 through sdl12-compat, SDL_mixer 1.2, libmikmod, libpng,
-# GoogleTest, Google Benchmark, and the C and C++ libraries.
-wanted=(libsdl1.2-compat-dev libsdl-mixer1.2-dev libmikmod-dev libpng-dev libgtest-dev
-    libbenchmark-dev libc6-dev libstdc++-12-dev)
+# What the project links: the C and C++ libraries, and every library package of the native
+# build's list (SDL 1.2 through sdl12-compat, SDL_mixer 1.2, libmikmod, libpng, ...).
+mapfile -t listed < <(grep -E '^lib[^ ]*-dev$' "$root/scripts/packages.txt")
+wanted=(libc6-dev libstdc++-12-dev "${listed[@]}")
 # Classic SDL 1.2: its libSDL.so would hide sdl12-compat's.
 left_out='^(libsdl1\.2debian|libsdl1\.2-dev)='
 

@@ -98,13 +98,9 @@ bool encode(const std::uint16_t* pixels, std::vector<unsigned char>& file) {
     return compressed > 0;
 }
 
-}  // namespace
-
-namespace {
-
-// Writes bytes to path so that the file appears under its name only once it is whole.
-bool write_whole_file(const std::string& path, const std::vector<unsigned char>& bytes,
-                      std::string& error) {
+// Writes the encoded file to path, where it appears under its name only once it is whole.
+bool write_file(const std::string& path, const std::vector<unsigned char>& png,
+                std::string& error) {
     const auto target = find_output_target(path, error);
     auto pending = target ? PendingFile::for_output(*target, error) : std::nullopt;
     if (!pending) {
@@ -115,7 +111,7 @@ bool write_whole_file(const std::string& path, const std::vector<unsigned char>&
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
     int write_errno = written ? 0 : errno;
     const bool closed = std::fclose(file) == 0;
     if (!closed && write_errno == 0) {
@@ -139,7 +135,7 @@ bool write_png_frame(const std::vector<std::string>& paths, const std::uint16_t*
         return false;
     }
     for (const std::string& path : paths) {
-        if (!write_whole_file(path, png, error)) {
+        if (!write_file(path, png, error)) {
             return false;
         }
         bytes += png.size();

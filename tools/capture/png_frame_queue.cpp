@@ -100,7 +100,11 @@ void PngFrameQueue::work() {
         lock.unlock();
 
         std::uintmax_t bytes = 0;
-        const std::string error = write ? PngFrameQueue::write(frame, bytes) : std::string();
+        std::string error;
+        if (write && !write_png_frame(frame.paths, frame.pixels.data(), bytes, error) &&
+            error.empty()) {
+            error = "cannot write " + frame.paths.front();
+        }
 
         lock.lock();
         --writing_;
@@ -111,10 +115,4 @@ void PngFrameQueue::work() {
         spare_buffers_.push_back(std::move(frame.pixels));
         frame_done_.notify_all();
     }
-}
-
-std::string PngFrameQueue::write(const Frame& frame, std::uintmax_t& bytes) {
-    std::string error;
-    write_png_frame(frame.paths, frame.pixels.data(), bytes, error);
-    return error;
 }

@@ -12,7 +12,7 @@
 // ones. Only the rendering has to follow demo time (the static feeds on the previous frame); a
 // rendered frame is copied and written whenever a worker is free. A frame equal to the one queued
 // just before it, still waiting (the demo holds many pictures still for seconds), joins that
-// frame: it is encoded once and its file copied.
+// frame: it is encoded once and written to both names.
 class PngFrameQueue {
   public:
     // With `workers` threads; 0 for one per core.
@@ -35,8 +35,6 @@ class PngFrameQueue {
         std::vector<std::string> paths;  // the same pixels for each
         std::vector<std::uint16_t> pixels;
     };
-    // Encodes one frame once and writes it under each of its paths. Empty on success.
-    static std::string write(const Frame& frame, std::uintmax_t& bytes);
 
     void work();
     // Under the lock: a free frame buffer, waiting for one when all are taken. Empty on failure.
