@@ -11,6 +11,6 @@ emcmake cmake -S . -B build/web-build -DZENTROVA_PLATFORM=browser -DCMAKE_BUILD_
 cmake --build build/web-build -j"$(nproc)" --target zentrova
 mkdir -p build/web
 cp platform/page/index.html platform/page/page.css platform/page/page.js build/web/
-cp build/web-build/shell/zentrova.js build/web-build/shell/zentrova.wasm \
-    build/web-build/shell/zentrova.data build/web/
+cp build/web-build/zentrova.js build/web-build/zentrova.wasm build/web-build/zentrova.data \
+    build/web/
 echo "build/web/ is ready: python3 -m http.server -d build/web 8000" >&2
