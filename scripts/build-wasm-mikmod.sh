@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds libmikmod for the web page from Debian's source package, once: the result is kept in
-# build/wasm-mikmod/ and reused while the source package's version stays the same. Prints the
-# install prefix. Needs emscripten (scripts/setup.sh installs it).
+# Builds libmikmod for the web page from Debian's source package, unchanged, once: the result is
+# kept in build/wasm-mikmod/ and reused until this script changes. Prints the install prefix.
+# Needs emscripten (scripts/setup.sh installs it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD/build/wasm-mikmod
@@ -11,7 +11,8 @@ mkdir -p "$root"
 # Debian's archive as a source list of our own, so the machine's apt setup stays untouched.
 apt_options=(-o Dir::Etc::SourceList="$root/sources.list" -o Dir::Etc::SourceParts=-
     -o Dir::State::Lists="$root/lists" -o Dir::Cache="$root/cache")
-if [[ ! -f "$prefix/lib/libmikmod.a" ]]; then
+stamp=$(sha256sum "$0" | cut -d" " -f1)
+if [[ ! -f "$prefix/lib/libmikmod.a" || $(cat "$root/stamp" 2>/dev/null) != "$stamp" ]]; then
     echo "Building libmikmod for the page (once)" >&2
     mkdir -p "$root/lists/partial" "$root/cache/archives/partial"
     echo "deb-src http://deb.debian.org/debian bookworm main" >"$root/sources.list"
@@ -19,14 +20,6 @@ if [[ ! -f "$prefix/lib/libmikmod.a" ]]; then
     rm -rf "$root/source" "$root/build"
     (cd "$root" && apt-get "${apt_options[@]}" source --download-only libmikmod >&2)
     dpkg-source -x "$root"/libmikmod_*.dsc "$root/source" >&2
-    # The 32-bit mixer (wasm's, the handheld's) interpolates a 16-bit sample by a 28-bit
-    # fraction in 32-bit ints; the product overflows, which C leaves undefined, so the sound it
-    # makes depends on the compiler. Those products are taken in 64 bits, as the 64-bit mixer of
-    # the desktop takes them, and the page plays the desktop's samples.
-    mixer=$root/source/playercode/virtch2.c
-    sed -i -e 's/(SLONG)srce\[/(SLONGLONG)srce[/g' \
-        -e 's/(SLONG)(srce\[i\]\*(FRACMASK+1L-f))/((SLONGLONG)srce[i]*(FRACMASK+1L-f))/g' "$mixer"
-    ! grep -q "(SLONG)srce\|(SLONG)(srce" "$mixer"
     export NODE_PATH=/usr/share/nodejs
     drivers_off=()
     for driver in ALSA OSS PULSE SNDIO ESD NAS AF STDOUT PIPE AIFF WAV RAW OPENAL SDL; do
@@ -39,5 +32,6 @@ if [[ ! -f "$prefix/lib/libmikmod.a" ]]; then
     mkdir -p "$prefix/lib" "$prefix/include"
     cp "$root/build/libmikmod.a" "$prefix/lib/"
     cp "$root/source/include/mikmod.h" "$prefix/include/"
+    echo "$stamp" >"$root/stamp"
 fi
 echo "$prefix"
