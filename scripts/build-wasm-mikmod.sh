@@ -3,7 +3,8 @@
 # kept in build/wasm-mikmod/ and reused until this script changes. Prints the install prefix.
 # Needs emscripten (scripts/setup.sh installs it).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+script=$(realpath "$0")
+cd "$(dirname "$script")/.."
 root=$PWD/build/wasm-mikmod
 prefix=$root/install
 mkdir -p "$root"
@@ -11,7 +12,7 @@ mkdir -p "$root"
 # Debian's archive as a source list of our own, so the machine's apt setup stays untouched.
 apt_options=(-o Dir::Etc::SourceList="$root/sources.list" -o Dir::Etc::SourceParts=-
     -o Dir::State::Lists="$root/lists" -o Dir::Cache="$root/cache")
-stamp=$(sha256sum "$0" | cut -d" " -f1)
+stamp=$(sha256sum "$script" | cut -d" " -f1)
 if [[ ! -f "$prefix/lib/libmikmod.a" || $(cat "$root/stamp" 2>/dev/null) != "$stamp" ]]; then
     echo "Building libmikmod for the page (once)" >&2
     mkdir -p "$root/lists/partial" "$root/cache/archives/partial"
