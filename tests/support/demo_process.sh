@@ -6,7 +6,7 @@
 # $work/ticks: the first reading is its clock base, every later one a frame.
 frames_drawn() {
     local readings
-    readings=$(wc -l <"$work/ticks" 2>/dev/null || echo 0)
+    readings=$({ wc -l <"$work/ticks"; } 2>/dev/null || echo 0)
     echo $((readings > 0 ? readings - 1 : 0))
 }
 
