@@ -38,13 +38,9 @@ printf '%-30s %s %9s MB\n' "capture, MP4 at 60 fps" "$(time_figures "$work/mp4.t
     "$(megabytes "$(stat -c %s "$work/demo.mp4")")"
 
 export SDL_AUDIODRIVER=dummy
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s "$work/display" ]] && break
-    sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$work/display")"
+fail() { echo "$*" >&2; exit 1; }
+source "$root/tests/support/x_server.sh"
+start_x
 /usr/bin/time -v -o "$work/demo.time" "$build/zentrova" 2>/dev/null &
 demo_pid=$!
 sleep "$seconds"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/timeline.h"
 #include "tools/composer/song.h"
 #include "tools/composer/xm_writer.h"
 #include "xm_reader.h"
@@ -80,17 +81,32 @@ TEST(SongFile, LoopsJoinWithoutAStep) {
     EXPECT_GE(looped, 3);
 }
 
-// Each section starts within a row of its scene at the nominal tempo and in libmikmod, whose
-// ticks at 11025 Hz last a whole number of output samples, rounded down (so it runs up to
-// 0.3% fast). The tempos keep both within about half a row.
+// Each section starts within a row of its scene in the timeline at the nominal tempo and in
+// libmikmod, whose ticks at 11025 Hz last a whole number of output samples, rounded down (so it
+// runs up to 0.3% fast).
 TEST(SongFile, SectionsMeetTheirScenes) {
+    using namespace timeline;
+    const std::pair<const char*, int32_t> kScenes[] = {
+        {"intro", kMusicStart},
+        {"static and words", kStaticPass.start},
+        {"title", kTitlePicture.start},
+        {"tile swap", kTileSwap.start},
+        {"drops", kDrops.start},
+        {"frame", kFrameLines.start},
+        {"credits", kCreditPictures.start},
+        {"closing", kLandscapeRedraw.start},
+        {"end picture", kEndHold.start},
+    };
     const std::vector<SectionPlan>& plan = sectionPlan();
+    ASSERT_EQ(plan.size(), std::size(kScenes));
     const std::vector<int64_t> nominal = sectionStartsUs();
     int64_t libmikmodUs = 0;
     for (size_t i = 0; i < plan.size(); ++i) {
+        ASSERT_STREQ(plan[i].name, kScenes[i].first);
+        const int64_t sceneUs = int64_t{kScenes[i].second - kMusicStart} * 1000;
         const int64_t rowUs = 15000000 / plan[i].bpm;
-        const int64_t nominalError = nominal[i] - int64_t{plan[i].cueMs} * 1000;
-        const int64_t libmikmodError = libmikmodUs - int64_t{plan[i].cueMs} * 1000;
+        const int64_t nominalError = nominal[i] - sceneUs;
+        const int64_t libmikmodError = libmikmodUs - sceneUs;
         EXPECT_LT(std::abs(nominalError), rowUs) << plan[i].name;
         EXPECT_LT(std::abs(libmikmodError), rowUs) << plan[i].name;
         const int64_t samplesPerTick = 55125 / (2 * plan[i].bpm);  // 11025 * 2.5 / bpm

@@ -1,8 +1,10 @@
 #include "tools/composer/song.h"
 
+#include <array>
 #include <string_view>
 #include <utility>
 
+#include "base/timeline.h"
 #include "tools/composer/instruments.h"
 #include "tools/composer/notation.h"
 
@@ -27,11 +29,10 @@ enum Channel : int {
     kChannelCount,
 };
 
-// The demo's clock reads 400 ms when the music starts, so a scene at demo time t plays
-// against music time t - 400.
-constexpr int32_t kClockLeadMs = 400;
+// The demo's clock reads the music's start time when the music starts, so a scene at demo
+// time t plays against music time t minus that.
 constexpr int32_t cue(int32_t demoMs) {
-    return demoMs - kClockLeadMs;
+    return demoMs - timeline::kMusicStart;
 }
 
 // Six ticks per row; a tick lasts 2.5 / bpm seconds.
@@ -140,17 +141,18 @@ void staticWords(PatternBuilder& b, const SectionTiming& at) {
              16, "0123", 0x1C, 32 - 16);
     b.track(kSweepCh, Ins::kSweep, ".77 C-5:34 .18");
 
-    // Each letter piece of the two words gets a bell note, a rising figure per word.
-    static constexpr std::pair<int32_t, const char*> kPieces[] = {
-        {7192, "E-5"},  {7960, "A-5"},  {8920, "C-6"},  {9880, "D-6"},
-        {10360, "E-6"}, {10600, "G-6"}, {11000, "B-5"}, {11960, "D-6"},
-        {12920, "F-6"}, {13880, "E-6"}, {14360, "G#6"}, {14600, "B-6"},
+    // Each letter piece of the two words gets a bell note as it lands, a rising figure per
+    // word.
+    const auto bells = [&](const std::array<int32_t, 6>& starts,
+                           const std::array<const char*, 6>& notes) {
+        for (size_t i = 0; i < starts.size(); ++i) {
+            const int64_t offsetUs = int64_t{cue(starts[i])} * 1000 - at.startUs;
+            const auto row = static_cast<int>((offsetUs + at.rowUs / 2) / at.rowUs);
+            b.note(row, kBellCh, Ins::kBell, notes[i], 0x24);
+        }
     };
-    for (const auto& [demoMs, note] : kPieces) {
-        const int64_t offsetUs = int64_t{cue(demoMs)} * 1000 - at.startUs;
-        const auto row = static_cast<int>((offsetUs + at.rowUs / 2) / at.rowUs);
-        b.note(row, kBellCh, Ins::kBell, note, 0x24);
-    }
+    bells(timeline::kFirstWordPieceStarts, {"E-5", "A-5", "C-6", "D-6", "E-6", "G-6"});
+    bells(timeline::kSecondWordPieceStarts, {"B-5", "D-6", "F-6", "E-6", "G#6", "B-6"});
 }
 
 // The title dissolves in: the theme, full band.
@@ -318,21 +320,47 @@ struct Section {
     SectionWriter write;
 };
 
-// Tempos are chosen so every section starts within about half a row of its scene, both at
-// the nominal tempo and in libmikmod, which rounds each tick down to whole output samples
-// (at 11025 Hz it runs up to 0.3% fast, depending on the tempo).
+// A section of the song: its rows, the scene it plays under, and a tempo nudge.
+struct SectionScore {
+    const char* name;
+    int rows;
+    int32_t sceneMs;  // demo time of the scene it plays under
+    int nudge;        // added to the tempo that fits its rows to its scene
+    SectionWriter write;
+};
+
+// Each section's tempo fits its rows between its scene and the next one, so a scene moved in the
+// timeline takes its music with it. The nudges move a tempo by a step where libmikmod, which
+// rounds each tick down to whole output samples (at 11025 Hz it runs up to 0.3% fast), would
+// otherwise start a section more than about half a row from its scene. The end picture keeps
+// the closing's tempo and rings out.
 const std::vector<Section>& sections() {
-    static const std::vector<Section> kSections = {
-        {{"intro", 16, 69, 0}, intro},
-        {{"static and words", 96, 130, cue(3840)}, staticWords},
-        {{"title", 128, 123, cue(15000)}, theme},
-        {{"tile swap", 32, 125, cue(30600)}, tileSwap},
-        {{"drops", 96, 125, cue(34400)}, drops},
-        {{"frame", 32, 125, cue(45900)}, frame},
-        {{"credits", 96, 119, cue(49720)}, credits},
-        {{"closing", 32, 120, cue(61840)}, closing},
-        {{"end picture", 26, 120, cue(65832)}, ending},
-    };
+    static const std::vector<Section> kSections = [] {
+        using namespace timeline;
+        const SectionScore scores[] = {
+            {"intro", 16, kMusicStart, -1, intro},
+            {"static and words", 96, kStaticPass.start, +1, staticWords},
+            {"title", 128, kTitlePicture.start, 0, theme},
+            {"tile swap", 32, kTileSwap.start, -1, tileSwap},
+            {"drops", 96, kDrops.start, 0, drops},
+            {"frame", 32, kFrameLines.start, -1, frame},
+            {"credits", 96, kCreditPictures.start, 0, credits},
+            {"closing", 32, kLandscapeRedraw.start, 0, closing},
+            {"end picture", 26, kEndHold.start, 0, ending},
+        };
+        std::vector<Section> made;
+        for (size_t i = 0; i < std::size(scores); ++i) {
+            const SectionScore& s = scores[i];
+            int bpm = made.empty() ? 0 : made.back().plan.bpm;
+            if (i + 1 < std::size(scores)) {
+                // A row lasts 15000 / bpm ms: the tempo whose rows fill the span, rounded.
+                const int32_t spanMs = scores[i + 1].sceneMs - s.sceneMs;
+                bpm = (2 * s.rows * 15000 / spanMs + 1) / 2 + s.nudge;
+            }
+            made.push_back({{s.name, s.rows, bpm, cue(s.sceneMs)}, s.write});
+        }
+        return made;
+    }();
     return kSections;
 }
 
