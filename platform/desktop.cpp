@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <string_view>
 
 #include "platform/desktop_options.h"
 #include "platform/desktop_signals.h"
@@ -62,22 +61,21 @@ void choose_display_settings() {
 }
 
 // Without an X or Wayland display SDL falls back to a video driver that shows nothing, and the
-// demo would play to no one. Such a driver counts only when the user chose it.
-bool shows_nothing_unasked() {
+// demo would play to no one. Returns that driver's name, unless the user chose it.
+std::optional<std::string> unasked_blind_driver() {
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     if (chosen != nullptr && *chosen != '\0') {
-        return false;
+        return std::nullopt;
     }
     char name[32] = "";
     if (SDL_VideoDriverName(name, sizeof name) == nullptr) {
-        return false;
+        return std::nullopt;
     }
-    const std::string_view driver = name;
+    const std::string driver = name;
     if (driver != "offscreen" && driver != "dummy") {
-        return false;
+        return std::nullopt;
     }
-    SDL_SetError("no display (SDL found only its %s video driver, which shows nothing)", name);
-    return true;
+    return driver;
 }
 
 }  // namespace
@@ -94,7 +92,9 @@ std::optional<int> prepare_process(int argc, char** argv) {
 }
 
 SDL_Surface* open_screen() {
-    if (shows_nothing_unasked()) {
+    if (const auto driver = unasked_blind_driver()) {
+        SDL_SetError("no display (SDL found only its %s video driver, which shows nothing)",
+                     driver->c_str());
         return nullptr;
     }
     SDL_WM_SetCaption("Zentrova", "Zentrova");
