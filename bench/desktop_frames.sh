@@ -40,6 +40,9 @@ last=$(wc -l <"$work/ticks")
 demo_cpu=$(($(cpu_ticks "$demo_pid") - demo_cpu))
 x_cpu=$(($(cpu_ticks "$xvfb_pid") - x_cpu))
 kill -KILL "$demo_pid"
+wait "$demo_pid" 2>/dev/null
 hz=$(getconf CLK_TCK)
-echo "$((last - first)) frames in 10 s of demo time ($(((last - first) / 10)) a second);" \
-    "CPU: demo $((demo_cpu * 100 / hz / 10))% of a core, X server $((x_cpu * 100 / hz / 10))%"
+frames=$((last - first))
+echo "$frames frames in 10 s of demo time ($((frames / 10)) a second);" \
+    "CPU: demo $((demo_cpu * 100 / hz / 10))% of a core ($((demo_cpu * 1000 / hz / frames)) ms a frame)," \
+    "X server $((x_cpu * 100 / hz / 10))%"
