@@ -11,12 +11,16 @@ namespace {
 constexpr int kMinScale = 1;
 constexpr int kMaxScale = 8;
 
-constexpr const char* kUsage =
-    "usage: zentrova [--window [SCALE]]\n"
-    "Plays the 70-second demo full screen; run it from the folder that holds data/.\n"
-    "  --window [SCALE]  play it in a window SCALE times the 320x240 screen (1 to 8, default 3)\n"
-    "  --help            show this and exit\n"
-    "Escape, Return, keypad Enter, closing the window or Ctrl-C end it early.\n";
+void print_usage(std::FILE* stream) {
+    std::fprintf(stream,
+                 "usage: zentrova [--window [SCALE]]\n"
+                 "Plays the 70-second demo full screen; run it from the folder that holds data/.\n"
+                 "  --window [SCALE]  play it in a window SCALE times the 320x240 screen (%d to "
+                 "%d, default %d)\n"
+                 "  --help            show this and exit\n"
+                 "Escape, Return, keypad Enter, closing the window or Ctrl-C end it early.\n",
+                 kMinScale, kMaxScale, DesktopOptions{}.window_scale);
+}
 
 std::optional<int> parse_scale(std::string_view text) {
     int scale = 0;
@@ -29,8 +33,17 @@ std::optional<int> parse_scale(std::string_view text) {
 }
 
 int refuse(const char* what, std::string_view argument) {
-    std::fprintf(stderr, "zentrova: %s '%.*s'\n%s", what, static_cast<int>(argument.size()),
-                 argument.data(), kUsage);
+    std::fprintf(stderr, "zentrova: %s '%.*s'\n", what, static_cast<int>(argument.size()),
+                 argument.data());
+    print_usage(stderr);
+    return 2;
+}
+
+int refuse_scale(const char* scale) {
+    std::fprintf(stderr,
+                 "zentrova: the window's scale must be a whole number from %d to %d, not '%s'\n",
+                 kMinScale, kMaxScale, scale);
+    print_usage(stderr);
     return 2;
 }
 
@@ -40,7 +53,7 @@ std::optional<int> read_desktop_options(int argc, char** argv, DesktopOptions& o
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help") {
-            std::fputs(kUsage, stdout);
+            print_usage(stdout);
             return 0;
         }
         if (argument != "--window" || options.window) {
@@ -51,8 +64,7 @@ std::optional<int> read_desktop_options(int argc, char** argv, DesktopOptions& o
         if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) {
             const auto scale = parse_scale(argv[++i]);
             if (!scale) {
-                return refuse("the window's scale must be a whole number from 1 to 8, not",
-                              argv[i]);
+                return refuse_scale(argv[i]);
             }
             options.window_scale = *scale;
         }
