@@ -2,8 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
+
+#include "base/noise_generator.h"
 
 // The screen is a grid of 20 x 15 blocks of 16 x 16 pixels, numbered row by row.
 inline constexpr int kBlockSize = 16;
@@ -25,6 +26,9 @@ inline constexpr std::int32_t kDelayStep = 23;
 // Fills the table with one draw per value. Each value lands on the r-th empty slot after the
 // previous value's slot, counting cyclically, with r = draw & 255; a draw of 0 counts as 256 so
 // that no value is lost.
-BlockDelayTable fill_block_delay_table(const std::function<int()>& draw = [] {
-    return std::rand();
-});
+BlockDelayTable fill_block_delay_table(const std::function<int()>& draw);
+
+// The demo's fill: the generator's first 300 numbers, before any noise.
+inline BlockDelayTable fill_block_delay_table(NoiseGenerator& noise) {
+    return fill_block_delay_table([&noise] { return static_cast<int>(noise.next()); });
+}

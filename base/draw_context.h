@@ -6,6 +6,7 @@
 
 #include "base/block_table.h"
 #include "base/colours.h"
+#include "base/noise_generator.h"
 #include "base/pictures.h"
 #include "base/timeline.h"
 
@@ -19,6 +20,9 @@ struct DrawContext {
     const PictureSet& pictures;
     const BlockDelayTable& delays;
     const Palette& palette;
+    // The one source of noise: the block table took its first numbers, the noise layers take
+    // the rest in the order they draw.
+    NoiseGenerator& noise;
 };
 
 // A moving edge advances one pixel every 8 ms from its start.

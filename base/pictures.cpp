@@ -1,24 +1,20 @@
 #include "base/pictures.h"
 
 #include <cstdio>
+#include <string>
 
-#include "base/bmp_size_check.h"
+#include "base/picture_file_check.h"
 
 void PictureSet::load() {
     for (std::size_t i = 0; i < kPictureCount; ++i) {
         const std::string path = picture_path(static_cast<Picture>(i));
-        SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
-        const char* refusal = nullptr;
-        if (stream != nullptr && !bmp_rows_fit_in_file(stream)) {
-            SDL_RWclose(stream);
-            stream = nullptr;
-            refusal = "its pixel rows run past the end of the file";
-        }
-        // The loader closes the stream; a stream that did not open is reported as such.
+        std::string refusal;
+        SDL_RWops* stream = open_picture_file(path.c_str(), refusal);
+        // The loader closes the stream.
         surfaces_[i] = stream != nullptr ? SDL_LoadBMP_RW(stream, 1) : nullptr;
         if (surfaces_[i] == nullptr) {
             std::fprintf(stderr, "zentrova: cannot load %s: %s\n", path.c_str(),
-                         refusal != nullptr ? refusal : SDL_GetError());
+                         refusal.empty() ? SDL_GetError() : refusal.c_str());
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/noise_generator.h"
 #include "bench/bench_scene.h"
 #include "shell/layer_table.h"
 
@@ -27,6 +28,24 @@ void rand_floor(benchmark::State& state) {
     }
 }
 BENCHMARK(rand_floor)->Name("floor/rand 76800");
+
+// The same numbers from the demo's own generator, a row's worth at a time as the layers take
+// them: what the noise layers cannot go below now.
+void noise_floor(benchmark::State& state) {
+    NoiseGenerator noise;
+    for (auto _ : state) {
+        for (int y = 0; y < kScreenHeight; ++y) {
+            NoiseGenerator::Run run(noise, kScreenWidth);
+            std::uint16_t* row = frame_buffer.data() + y * kScreenWidth;
+            for (int x = 0; x < kScreenWidth; ++x) {
+                row[x] = static_cast<std::uint16_t>(run.next());
+            }
+        }
+        benchmark::DoNotOptimize(frame_buffer.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(noise_floor)->Name("floor/noise generator 76800");
 
 // What showing a frame cannot go below: one 320x240 16-bit copy.
 void copy_floor(benchmark::State& state) {

@@ -1,5 +1,5 @@
 // zentrova-bench: run from the project root. After Google Benchmark's own table it prints every
-// result as a ratio of the two floors, taking the median when the benchmarks are repeated
+// result as a ratio of the three floors, taking the median when the benchmarks are repeated
 // (--benchmark_repetitions), and the targets of the two busiest layers.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -15,17 +15,18 @@ void register_scene_benchmarks();
 namespace {
 
 constexpr const char* kRandFloor = "floor/rand 76800";
+constexpr const char* kNoiseFloor = "floor/noise generator 76800";
 constexpr const char* kCopyFloor = "floor/frame copy";
 
-// The layers that touch every pixel, and how close to one rand() per pixel they must stay.
+// The layers that touch every pixel, and how far below one rand() per pixel they must stay.
 struct Target {
     const char* name;
     double most;  // times the rand() floor
 };
 constexpr Target kTargets[] = {
-    {"layer/static pass", 1.10},
-    {"layer/dissolve, all blocks unfinished", 1.25},
-    {"layer/dissolve, middle", 1.25},
+    {"layer/static pass", 0.15},
+    {"layer/dissolve, all blocks unfinished", 0.20},
+    {"layer/dissolve, middle", 0.20},
 };
 
 double median_of(std::vector<double> values) {
@@ -60,23 +61,26 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void print_ratios() const {
         const std::map<std::string, Result> results = collect();
         const auto rand_floor = results.find(kRandFloor);
+        const auto noise_floor = results.find(kNoiseFloor);
         const auto copy_floor = results.find(kCopyFloor);
-        if (rand_floor == results.end() || copy_floor == results.end()) {
-            std::printf("\n(ratios need both floors: include \"floor/\" in the filter)\n");
+        if (rand_floor == results.end() || noise_floor == results.end() ||
+            copy_floor == results.end()) {
+            std::printf("\n(ratios need every floor: include \"floor/\" in the filter)\n");
             return;
         }
-        const Time rand_time = rand_floor->second.time, copy_time = copy_floor->second.time;
+        const Time rand_time = rand_floor->second.time, noise_time = noise_floor->second.time,
+                   copy_time = copy_floor->second.time;
         std::printf(
             "\nmedians per iteration; ratios of wall time to the floors' (the CPU time ratio to\n"
             "the rand() floor, less disturbed by other programs on the machine, in brackets)\n");
-        std::printf("%-46s %10s %10s %5s %8s %8s %9s\n", "benchmark", "wall (us)", "cpu (us)",
-                    "reps", "x rand", "(cpu)", "x copy");
+        std::printf("%-46s %10s %10s %5s %8s %8s %8s %9s\n", "benchmark", "wall (us)", "cpu (us)",
+                    "reps", "x rand", "(cpu)", "x noise", "x copy");
         for (const auto& [name, result] : results) {
             const Time& time = result.time;
-            std::printf("%-46s %10.1f %10.1f %5zu %8.3f %8.3f %9.2f\n", name.c_str(),
+            std::printf("%-46s %10.1f %10.1f %5zu %8.3f %8.3f %8.2f %9.2f\n", name.c_str(),
                         time.wall / 1000.0, time.cpu / 1000.0, result.repetitions,
                         time.wall / rand_time.wall, time.cpu / rand_time.cpu,
-                        time.wall / copy_time.wall);
+                        time.wall / noise_time.wall, time.wall / copy_time.wall);
         }
         std::printf("\n");
         for (const Target& target : kTargets) {

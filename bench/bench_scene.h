@@ -18,7 +18,7 @@ class BenchScene {
     BenchScene(const BenchScene&) = delete;
     BenchScene& operator=(const BenchScene&) = delete;
 
-    DrawContext context() const { return stage_.context(); }
+    DrawContext context() { return stage_.context(); }
     SDL_Surface* screen() const { return stage_.screen(); }
     // Draws every frame at `fps` from the start up to `demo_time`, so the screen holds what the
     // demo would show there.

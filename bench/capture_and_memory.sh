@@ -10,8 +10,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build}")
 seconds=${2:-25}
-for tool in zentrova zentrova-capture; do
-    [[ -x "$build/$tool" ]] || { echo "build $tool first: cmake --build $build --target $tool" >&2; exit 1; }
+demo="$build/shell/zentrova"
+for tool in "$demo" "$build/zentrova-capture"; do
+    [[ -x "$tool" ]] || { echo "build $(basename "$tool") first: cmake --build $build --target $(basename "$tool")" >&2; exit 1; }
 done
 for program in /usr/bin/time Xvfb xdotool; do
     command -v "$program" >/dev/null || { echo "$program is missing (Debian packages time, xvfb, xdotool)" >&2; exit 1; }
@@ -41,7 +42,7 @@ export SDL_AUDIODRIVER=dummy
 fail() { echo "$*" >&2; exit 1; }
 source "$root/tests/support/x_server.sh"
 start_x
-/usr/bin/time -v -o "$work/demo.time" "$build/zentrova" 2>/dev/null &
+/usr/bin/time -v -o "$work/demo.time" "$demo" 2>/dev/null &
 demo_pid=$!
 sleep "$seconds"
 xdotool key Escape

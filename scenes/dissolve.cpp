@@ -1,7 +1,6 @@
 #include "scenes/dissolve.h"
 
 #include <array>
-#include <cstdlib>
 
 namespace {
 
@@ -42,22 +41,23 @@ RowPlan plan_block_row(const std::int32_t* row_delays, std::int32_t elapsed) {
     return plan;
 }
 
-void draw_static(std::uint16_t* pixel, const std::uint16_t* end, const Palette& palette) {
+void draw_static(std::uint16_t* pixel, const std::uint16_t* end, NoiseGenerator::Run& noise,
+                 const std::uint16_t* grey) {
     for (; pixel != end; ++pixel) {
-        *pixel = palette.grey[static_cast<unsigned>(std::rand()) & 63u];
+        *pixel = grey[noise.next() & 63u];
     }
 }
 
 // v = ((2047 - d) n + 4 d b) >> 11: static n giving way to four times the blue field b. Every
-// term is non-negative, so unsigned arithmetic gives the same v without sign extensions.
+// term is non-negative and below 2^18, so unsigned 32-bit arithmetic gives the same v without
+// sign extensions or wide products.
 void draw_fade(std::uint16_t* pixel, const std::uint16_t* end, std::int32_t d,
-               const Palette& palette) {
+               NoiseGenerator::Run& noise, const std::uint16_t* grey) {
     const auto noise_weight = static_cast<unsigned>(kFadeLength - 1 - d);
     const auto blue_weight = static_cast<unsigned>(4 * d);
     for (; pixel != end; ++pixel) {
-        const unsigned noise = static_cast<unsigned>(std::rand()) & 63u;
-        const unsigned blue = *pixel & 31u;
-        *pixel = palette.grey[(noise_weight * noise + blue_weight * blue) >> 11];
+        const unsigned n = noise.next() & 63u;
+        *pixel = grey[(noise_weight * n + blue_weight * (*pixel & 31u)) >> 11];
     }
 }
 
@@ -74,16 +74,18 @@ void draw_title_picture(std::int32_t, const DrawContext& ctx) {
 void draw_block_dissolve(std::int32_t demo_time, const DrawContext& ctx) {
     const ScreenLock lock(ctx.screen);
     const std::int32_t elapsed = demo_time - timeline::kBlockDissolve.start;
+    const std::uint16_t* const grey = ctx.palette.grey.data();
     for (int block_row = 0; block_row < kBlockRows; ++block_row) {
         const RowPlan plan = plan_block_row(ctx.delays.data() + block_row * kBlockColumns, elapsed);
         for (int y = block_row * kBlockSize; y < (block_row + 1) * kBlockSize; ++y) {
             std::uint16_t* row = lock.row(y);
+            NoiseGenerator::Run noise(ctx.noise, kScreenWidth);
             for (int i = 0; i < plan.count; ++i) {
                 const Span& span = plan.spans[i];
                 if (span.block_time == 0) {
-                    draw_static(row + span.begin, row + span.end, ctx.palette);
+                    draw_static(row + span.begin, row + span.end, noise, grey);
                 } else {
-                    draw_fade(row + span.begin, row + span.end, span.block_time, ctx.palette);
+                    draw_fade(row + span.begin, row + span.end, span.block_time, noise, grey);
                 }
             }
         }

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdlib>
 
 namespace {
 
@@ -64,16 +63,17 @@ void draw_second_word_pieces(std::int32_t demo_time, const DrawContext& ctx) {
 }
 
 // Each pixel becomes a grey of fresh noise (0 to 63) lifted by twice its own blue field, so a
-// quarter of its level carries into the next frame and bright word pixels show as marks.
+// quarter of its level carries into the next frame and bright word pixels show as marks. The
+// pixels take their numbers in memory order, row by row, left to right.
 void draw_static_pass(std::int32_t, const DrawContext& ctx) {
     const ScreenLock lock(ctx.screen);
-    const auto& grey = ctx.palette.grey;
+    const std::uint16_t* const grey = ctx.palette.grey.data();
     for (int y = 0; y < kScreenHeight; ++y) {
-        std::uint16_t* row = lock.row(y);
-        for (int x = 0; x < kScreenWidth; ++x) {
+        NoiseGenerator::Run noise(ctx.noise, kScreenWidth);
+        std::uint16_t* pixel = lock.row(y);
+        for (const std::uint16_t* const end = pixel + kScreenWidth; pixel != end; ++pixel) {
             // Unsigned, so the table index needs no sign extension in this hot loop.
-            const unsigned noise = static_cast<unsigned>(std::rand()) & 63u;
-            row[x] = grey[noise + 2u * (row[x] & 31u)];
+            *pixel = grey[(noise.next() & 63u) + 2u * (*pixel & 31u)];
         }
     }
 }

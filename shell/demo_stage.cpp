@@ -2,7 +2,7 @@
 
 DemoStage::DemoStage(SDL_Surface* screen) : screen_(screen) {
     pictures_.load();
-    delays_ = fill_block_delay_table();
+    delays_ = fill_block_delay_table(noise_);
     if (screen_ != nullptr) {
         palette_ = make_palette(screen_->format);
     }

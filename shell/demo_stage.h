@@ -8,9 +8,10 @@
 #include "base/pictures.h"
 
 // The demo's start-up, in its fixed order: the pictures from the working directory's data
-// folder, then the block delay table, which takes the process's first random numbers, then the
-// greys mapped for the screen. The demo, the capture tool, the benchmark and the tests all start
-// this way, so they all draw the same frames.
+// folder, then the block delay table, which takes the noise generator's first numbers, then the
+// greys mapped for the screen. The stage owns the generator, and nothing else draws from it. The
+// demo, the capture tool, the benchmark and the tests all start this way, so they all draw the same
+// frames.
 class DemoStage {
   public:
     // The screen may be null when no video mode could be set: the pictures and the table are
@@ -21,7 +22,7 @@ class DemoStage {
     DemoStage& operator=(const DemoStage&) = delete;
 
     // What the layers draw with; only while there is a screen.
-    DrawContext context() const { return {screen_, pictures_, delays_, palette_}; }
+    DrawContext context() { return {screen_, pictures_, delays_, palette_, noise_}; }
 
     SDL_Surface* screen() const { return screen_; }
     const BlockDelayTable& delays() const { return delays_; }
@@ -29,6 +30,8 @@ class DemoStage {
 
     // For tests that need blocks in a chosen order rather than the generator's.
     void override_delays(const BlockDelayTable& delays) { delays_ = delays; }
+    // For tests that restart the noise from a seed of their own.
+    NoiseGenerator& noise() { return noise_; }
 
     // Frees the pictures in load order, then the screen (SDL ignores the free of the display).
     void release();
@@ -36,6 +39,7 @@ class DemoStage {
   private:
     SDL_Surface* screen_;
     PictureSet pictures_;
+    NoiseGenerator noise_;
     BlockDelayTable delays_;
     Palette palette_;
 };

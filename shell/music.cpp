@@ -1,7 +1,9 @@
 #include "shell/music.h"
 
 #include <cstdio>
+#include <string>
 
+#include "base/data_file.h"
 #include "platform/platform.h"
 
 namespace {
@@ -24,6 +26,13 @@ bool open_audio() {
 void Music::start() {
     if (!open_audio()) {
         std::fprintf(stderr, "zentrova: cannot open audio, running silent: %s\n", Mix_GetError());
+        return;
+    }
+    // A FIFO in its place would block the loader for ever.
+    const std::string refusal = data_file_refusal(kMusicPath);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "zentrova: cannot load %s, running silent: %s\n", kMusicPath,
+                     refusal.c_str());
         return;
     }
     music_ = Mix_LoadMUS(kMusicPath);

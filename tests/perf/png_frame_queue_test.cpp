@@ -75,16 +75,19 @@ std::vector<std::uint16_t> read_back(const std::string& path) {
 }
 
 // The caller overwrites its one screen right after handing a frame over, as the capture does;
-// with more frames than the queue has buffers, every file must still hold its own frame.
+// with more frames than the queue has buffers, every file must still hold its own frame. Frames
+// come in runs of equal ones, as when the demo holds a picture still, and each run's frames may
+// share one encoding.
 TEST_F(FrameFolder, EveryFrameKeepsItsOwnPixels) {
     constexpr int kFrames = 24;
+    constexpr int kRun = 3;
     std::vector<std::uint16_t> screen(kPixels);
     std::uintmax_t bytes = 0;
     {
         PngFrameQueue queue(2);
         std::string error;
         for (int f = 0; f < kFrames; ++f) {
-            fill_frame(screen, f);
+            fill_frame(screen, f / kRun);
             ASSERT_TRUE(queue.add(frame(f), screen.data(), error)) << error;
             fill_frame(screen, kFrames + f);  // the next render starts at once
         }
@@ -95,7 +98,7 @@ TEST_F(FrameFolder, EveryFrameKeepsItsOwnPixels) {
     for (int f = 0; f < kFrames; ++f) {
         SCOPED_TRACE(frame(f));
         expect_rgb8_header(frame(f));
-        fill_frame(screen, f);
+        fill_frame(screen, f / kRun);
         EXPECT_TRUE(read_back(frame(f)) == screen);
         on_disk += fs::file_size(frame(f));
     }

@@ -14,24 +14,18 @@
 #include <utility>
 #include <vector>
 
+#include "tests/pictures/expected_pictures.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ExpectedPicture {
-    const char* file;
-    int width;
-    int height;
-};
-
-constexpr ExpectedPicture kPictures[] = {
-    {"molquist.bmp", 114, 19},   {"present.bmp", 102, 19},  {"zentrova.bmp", 320, 240},
-    {"waterfall.bmp", 320, 240}, {"tarvelin.bmp", 155, 76}, {"bexomunder.bmp", 155, 76},
-    {"gorpa.bmp", 155, 69},      {"wumble.bmp", 320, 240},
-};
-
 fs::path data_path(const char* file) {
     return fs::path(DATA_DIR) / file;
+}
+
+fs::path data_path(Picture role) {
+    return data_path(picture_file(role));
 }
 
 std::vector<uint8_t> read_bytes(const fs::path& path) {
@@ -44,8 +38,8 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-Surface load(const char* file) {
-    return Surface(SDL_LoadBMP(data_path(file).c_str()));
+Surface load(Picture role) {
+    return Surface(SDL_LoadBMP(data_path(role).c_str()));
 }
 
 uint16_t pixel(const SDL_Surface* s, int x, int y) {
@@ -74,26 +68,27 @@ TEST(CommittedPictures, GeneratorReproducesThemByteForByte) {
     const std::string command =
         std::string("\"") + PICTUREGEN_PATH + "\" \"" + dir.path().string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    for (const ExpectedPicture& p : kPictures) {
-        const std::vector<uint8_t> fresh = read_bytes(dir.path() / p.file);
-        const std::vector<uint8_t> committed = read_bytes(data_path(p.file));
-        ASSERT_FALSE(fresh.empty()) << p.file;
-        EXPECT_TRUE(fresh == committed) << p.file << " differs from the generator's output: rerun "
-                                        << "zentrova-picturegen data and commit the result";
+    for (const ExpectedPicture& p : kExpectedPictures) {
+        const std::vector<uint8_t> fresh = read_bytes(dir.path() / p.file());
+        const std::vector<uint8_t> committed = read_bytes(data_path(p.file()));
+        ASSERT_FALSE(fresh.empty()) << p.file();
+        EXPECT_TRUE(fresh == committed)
+            << p.file() << " differs from the generator's output: rerun "
+            << "zentrova-picturegen data and commit the result";
     }
 }
 
 TEST(CommittedPictures, SdlLoadsThemAs565AtTheirSizes) {
-    for (const ExpectedPicture& p : kPictures) {
-        const Surface s = load(p.file);
-        ASSERT_NE(s, nullptr) << p.file << ": " << SDL_GetError();
-        EXPECT_EQ(s->w, p.width) << p.file;
-        EXPECT_EQ(s->h, p.height) << p.file;
-        EXPECT_EQ(s->format->BitsPerPixel, 16) << p.file;
-        EXPECT_EQ(s->format->Rmask, 0xF800u) << p.file;
-        EXPECT_EQ(s->format->Gmask, 0x07E0u) << p.file;
-        EXPECT_EQ(s->format->Bmask, 0x001Fu) << p.file;
-        EXPECT_EQ(s->format->Amask, 0u) << p.file;
+    for (const ExpectedPicture& p : kExpectedPictures) {
+        const Surface s = load(p.role);
+        ASSERT_NE(s, nullptr) << p.file() << ": " << SDL_GetError();
+        EXPECT_EQ(s->w, p.width) << p.file();
+        EXPECT_EQ(s->h, p.height) << p.file();
+        EXPECT_EQ(s->format->BitsPerPixel, 16) << p.file();
+        EXPECT_EQ(s->format->Rmask, 0xF800u) << p.file();
+        EXPECT_EQ(s->format->Gmask, 0x07E0u) << p.file();
+        EXPECT_EQ(s->format->Bmask, 0x001Fu) << p.file();
+        EXPECT_EQ(s->format->Amask, 0u) << p.file();
     }
 }
 
@@ -101,16 +96,17 @@ TEST(CommittedPictures, SdlLoadsThemAs565AtTheirSizes) {
 // crossing a cut would be split between pieces that appear at different times.
 TEST(WordStrips, EveryPieceHoldsLettersAndTheColumnsBetweenPiecesAreBlack) {
     struct Strip {
-        const char* file;
+        Picture role;
         std::vector<std::pair<int, int>> pieces;  // [first, end) columns, left to right
     };
     const Strip strips[] = {
-        {"molquist.bmp", {{0, 14}, {16, 27}, {28, 48}, {52, 82}, {85, 100}, {103, 114}}},
-        {"present.bmp", {{0, 12}, {15, 29}, {31, 56}, {59, 70}, {73, 89}, {91, 102}}},
+        {Picture::FirstWord, {{0, 14}, {16, 27}, {28, 48}, {52, 82}, {85, 100}, {103, 114}}},
+        {Picture::SecondWord, {{0, 12}, {15, 29}, {31, 56}, {59, 70}, {73, 89}, {91, 102}}},
     };
     for (const Strip& strip : strips) {
-        const Surface s = load(strip.file);
-        ASSERT_NE(s, nullptr) << strip.file;
+        const char* file = picture_file(strip.role);
+        const Surface s = load(strip.role);
+        ASSERT_NE(s, nullptr) << file;
         SDL_LockSurface(s.get());
         for (int x = 0; x < s->w; ++x) {
             bool in_piece = false;
@@ -121,7 +117,7 @@ TEST(WordStrips, EveryPieceHoldsLettersAndTheColumnsBetweenPiecesAreBlack) {
                 continue;
             }
             for (int y = 0; y < s->h; ++y) {
-                EXPECT_EQ(pixel(s.get(), x, y), 0) << strip.file << " column " << x << " row " << y;
+                EXPECT_EQ(pixel(s.get(), x, y), 0) << file << " column " << x << " row " << y;
             }
         }
         // The static shows a letter through its blue field: each piece needs full-blue pixels.
@@ -132,7 +128,7 @@ TEST(WordStrips, EveryPieceHoldsLettersAndTheColumnsBetweenPiecesAreBlack) {
                     full_blue += (pixel(s.get(), x, y) & 31) == 31 ? 1 : 0;
                 }
             }
-            EXPECT_GT(full_blue, 40) << strip.file << " piece at column " << first;
+            EXPECT_GT(full_blue, 40) << file << " piece at column " << first;
         }
         SDL_UnlockSurface(s.get());
     }
@@ -141,8 +137,9 @@ TEST(WordStrips, EveryPieceHoldsLettersAndTheColumnsBetweenPiecesAreBlack) {
 // The credit pictures sit inside a black box: their edges must be black too, or the
 // picture's rectangle would show.
 TEST(CreditPictures, EdgesAreBlack) {
-    for (const char* file : {"tarvelin.bmp", "bexomunder.bmp", "gorpa.bmp"}) {
-        const Surface s = load(file);
+    for (const Picture role : {Picture::FirstCredit, Picture::SecondCredit, Picture::ThirdCredit}) {
+        const char* file = picture_file(role);
+        const Surface s = load(role);
         ASSERT_NE(s, nullptr) << file;
         SDL_LockSurface(s.get());
         for (int x = 0; x < s->w; ++x) {

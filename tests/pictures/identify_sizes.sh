@@ -1,8 +1,9 @@
 #!/bin/sh
 # Checks with ImageMagick's identify that every committed picture reads at its size.
-# Usage: identify_sizes.sh DATA_DIR
+# Usage: identify_sizes.sh DATA_DIR PICTURE_SIZES (the program that lists "file WIDTHxHEIGHT")
 set -u
 data=$1
+list=$("$2") || { echo "FAIL cannot list the pictures with $2"; exit 1; }
 status=0
 while read -r file size; do
     got=$(identify -format '%wx%h' "$data/$file" 2>&1)
@@ -12,14 +13,7 @@ while read -r file size; do
         echo "FAIL $file: expected $size, identify says: $got"
         status=1
     fi
-done <<'LIST'
-molquist.bmp 114x19
-present.bmp 102x19
-zentrova.bmp 320x240
-waterfall.bmp 320x240
-tarvelin.bmp 155x76
-bexomunder.bmp 155x76
-gorpa.bmp 155x69
-wumble.bmp 320x240
+done <<LIST
+$list
 LIST
 exit $status

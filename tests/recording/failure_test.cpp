@@ -31,9 +31,14 @@ TEST(CaptureFailures, BadArgumentsGetOneLineAndUsageWithStatusTwo) {
              {"--from", "80000"},  // no frame of the schedule is that late
              {"--times", "1000,2000", "--video", "x.mp4"},
              {"--wav", ""},
-             {"--video", "same", "--frames", "same"}}) {
+             {"--video", "same", "--frames", "same"},
+             {"--video", "clip.avi"},  // only MP4 and Matroska are written
+             {"--wav", "a.wav", "--wav", "b.wav"},
+             {"--fps", "10", "--fps", "20"},
+             {"--table", "--wav", "music.wav"}}) {
         const RunResult run = folder.capture(args);
-        SCOPED_TRACE(args.front() + " " + (args.size() > 1 ? args[1] : ""));
+        SCOPED_TRACE(args.front() + " " + (args.size() > 1 ? args[1] : "") + " " +
+                     (args.size() > 2 ? args[2] : ""));
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err.rfind("zentrova-capture: ", 0), 0u) << run.err;
         EXPECT_NE(run.err.find("\nusage: zentrova-capture"), std::string::npos) << run.err;
@@ -87,16 +92,58 @@ TEST(CaptureFailures, ActionableErrorsLeaveNoPartialOutput) {
     }
 }
 
-TEST(CaptureFailures, InterruptLeavesNoPartialOutput) {
+// The sound under the video needs no temporary folder: a missing one, or a file in its place,
+// changes nothing.
+TEST(CaptureFailures, VideoNeedsNoTemporaryFolder) {
+    for (const char* tmpdir : {"/nonexistent", "not-a-folder"}) {
+        SCOPED_TRACE(tmpdir);
+        const RecordingFolder folder;
+        std::ofstream(folder / "not-a-folder") << "a file";
+        RunSetup setup;
+        setup.environment = {{"TMPDIR", tmpdir}};
+        const RunResult run = folder.capture(
+            {"--video", "clip.mp4", "--fps", "10", "--to", "600", "--scale", "1"}, setup);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(folder.files(), (std::vector<std::string>{"clip.mp4", "not-a-folder"}));
+    }
+}
+
+// A failed write says why in the system's words and names the user's file, once; a failed
+// write of the table is a failure too.
+TEST(CaptureFailures, FailedWritesGiveTheReason) {
     const RecordingFolder folder;
-    RunSetup setup;
-    // An encoder that never reads: the capture blocks on the full pipe until interrupted.
-    setup.environment = {{"PATH", fake_ffmpeg(folder, "exec /bin/sleep 60\n")},
-                         {"TMPDIR", folder.path().string()}};
-    setup.interrupt_after = 2.0;
-    const RunResult run = folder.capture({"--video", "clip.mp4", "--wav", "music.wav"}, setup);
-    EXPECT_EQ(run.signal, SIGINT) << run.err;
-    EXPECT_EQ(folder.files(), std::vector<std::string>{"bin"});
+    RunSetup limited;
+    limited.file_size_limit = 1000;  // smaller than any frame
+    const RunResult frames = folder.capture({"--frames", "frames", "--times", "400"}, limited);
+    EXPECT_EQ(frames.status, 1);
+    EXPECT_EQ(last_line(frames.err),
+              "zentrova-capture: cannot write frames/t000400.png: File too large");
+    EXPECT_EQ(frames.err.find("libpng"), std::string::npos) << frames.err;
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "frames"));
+
+    RunSetup full;
+    full.stdout_file = "/dev/full";
+    const RunResult table_full = folder.capture({"--table"}, full);
+    EXPECT_EQ(table_full.status, 1);
+    EXPECT_EQ(last_line(table_full.err),
+              "zentrova-capture: cannot write the table: No space left on device");
+
+    RunSetup closed;
+    closed.stdout_closed = true;
+    const RunResult table_closed = folder.capture({"--table"}, closed);
+    EXPECT_EQ(table_closed.status, 1);
+    EXPECT_NE(table_closed.err.find("cannot write the table: "), std::string::npos)
+        << table_closed.err;
+}
+
+// The latest demo time there is can be asked for like any other.
+TEST(CaptureFailures, LatestDemoTimeIsKept) {
+    const RecordingFolder folder;
+    const RunResult two = folder.capture({"--times", "1000,2147483647", "--frames", "frames"});
+    EXPECT_EQ(two.status, 0) << two.err;
+    EXPECT_TRUE(std::filesystem::exists(folder / "frames" / "t2147483647.png"));
+    const RunResult alone = folder.capture({"--times", "2147483647"});
+    EXPECT_EQ(alone.status, 0) << alone.err;
 }
 
 // The bar redraws one line on a terminal; a pipe or log gets only the summary.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "tests/recording/media_files.h"
 #include "tests/recording/recording_folder.h"
@@ -29,8 +30,9 @@ TEST(MusicWav, LastsFromMusicStartToDemoEndAndTheNoteStartsOnItsRow) {
         EXPECT_EQ(wav->sample_rate, c.rate);
         EXPECT_EQ(wav->channels, 2);
         EXPECT_EQ(wav->bits, 16);
-        // Demo time 400 to 70000, in whole sample frames.
-        EXPECT_EQ(wav->samples.size(), 2 * std::size_t(69600) * std::size_t(c.rate) / 1000);
+        // Demo time 400 to 70000, in whole sample frames. Twice 69600 ms times the rate passes
+        // 2^32, so the product is taken in 64 bits, not in a size_t that is 32 bits wide on ARM.
+        EXPECT_EQ(wav->samples.size(), std::size_t(2 * (std::int64_t{69600} * c.rate / 1000)));
 
         const auto at_row = [&](int row) { return module.seconds_at_row(row) * c.rate; };
         const auto ticks = [&](int row) { return double(row * module.speed); };

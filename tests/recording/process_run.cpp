@@ -4,10 +4,10 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <stdexcept>
 
 #ifndef ZENTROVA_CAPTURE_TOOL
@@ -24,6 +24,20 @@ namespace {
     dup2(err, STDERR_FILENO);
     close(out);
     close(err);
+    if (setup.stdout_closed) {
+        close(STDOUT_FILENO);
+    } else if (!setup.stdout_file.empty()) {
+        const int file = open(setup.stdout_file.c_str(), O_WRONLY);
+        dup2(file, STDOUT_FILENO);
+        close(file);
+    }
+    if (setup.file_size_limit > 0) {
+        // Writes past the limit then fail with EFBIG instead of ending the program.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(setup.file_size_limit),
+                           static_cast<rlim_t>(setup.file_size_limit)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
     if (chdir(setup.folder.c_str()) != 0) {
         _exit(126);
     }
@@ -39,15 +53,13 @@ namespace {
     _exit(127);
 }
 
-// Reads both streams until both are closed, interrupting the program once if asked.
-void collect(pid_t pid, int out, int err, const RunSetup& setup, RunResult& result) {
-    const auto started = std::chrono::steady_clock::now();
-    bool interrupted = false;
+// Reads both streams until both are closed.
+void collect(int out, int err, RunResult& result) {
     pollfd streams[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
     std::string* texts[2] = {&result.out, &result.err};
     int open_streams = 2;
     while (open_streams > 0) {
-        if (poll(streams, 2, 50) < 0) {
+        if (poll(streams, 2, -1) < 0) {
             continue;
         }
         for (int i = 0; i < 2; ++i) {
@@ -61,11 +73,6 @@ void collect(pid_t pid, int out, int err, const RunSetup& setup, RunResult& resu
                     --open_streams;
                 }
             }
-        }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
-        if (setup.interrupt_after > 0 && !interrupted && elapsed.count() >= setup.interrupt_after) {
-            kill(pid, SIGINT);
-            interrupted = true;
         }
     }
 }
@@ -93,7 +100,7 @@ RunResult run_program(const std::vector<std::string>& argv, const RunSetup& setu
     close(out[1]);
     close(err[1]);
     RunResult result;
-    collect(pid, out[0], err[0], setup, result);
+    collect(out[0], err[0], result);
     close(out[0]);
     close(err[0]);
     int status = 0;

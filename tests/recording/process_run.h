@@ -11,7 +11,9 @@ struct RunSetup {
     // Variables set for it (PATH, TMPDIR, ...) on top of this process's own.
     std::vector<std::pair<std::string, std::string>> environment;
     bool stderr_on_terminal = false;  // give it a pseudo-terminal as stderr instead of a pipe
-    double interrupt_after = 0;       // send SIGINT after this many seconds (0: never)
+    std::string stdout_file;     // open this (which must exist) as its stdout instead of a pipe
+    bool stdout_closed = false;  // start it with no stdout at all
+    long file_size_limit = 0;    // the largest file it may write, in bytes (0: no limit)
 };
 
 struct RunResult {

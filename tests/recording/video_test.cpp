@@ -10,8 +10,8 @@
 
 namespace {
 
-// Frames at 4200 .. 4383 ms: twelve frames of the static, whose noise comes from rand(), while
-// the click module's note starts (at 4240 ms).
+// Frames at 4200 .. 4383 ms: twelve frames of the static, while the click module's note starts
+// (at 4240 ms), whose player draws from the C library's rand().
 const std::vector<std::string> kStaticSpan = {"--from", "4200", "--to", "4400"};
 constexpr int kSpanFrames = 12;
 constexpr int kFirstFrameIndex = 228;  // 400 + floor(228 * 1000 / 60) = 4200

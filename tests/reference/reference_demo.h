@@ -27,8 +27,8 @@ constexpr std::uint16_t rgb565(int r, int g, int b) {
 }
 
 // The whole demo as a sequence of frames on one screen that starts black and is never cleared.
-// It draws from the C library's rand() like the demo: the table fill first, then the noise of
-// every frame in order.
+// It draws from the C library's rand(), whose unseeded sequence on glibc is the one the demo's
+// own generator makes: the table fill first, then the noise of every frame in order.
 class ReferenceDemo {
   public:
     // Reads the pictures from data_dir (missing or unreadable ones draw nothing), restarts rand()

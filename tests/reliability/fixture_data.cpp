@@ -1,5 +1,7 @@
 #include "tests/reliability/fixture_data.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -12,9 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kSpoilNames = {
+constexpr std::array<std::string_view, 12> kSpoilNames = {
     "missing", "empty", "cut",  "random", "other",       "false-size",
-    "1x1",     "4096",  "8bit", "24bit",  "32bit-alpha",
+    "1x1",     "4096",  "8bit", "24bit",  "32bit-alpha", "fifo",
 };
 
 constexpr int kHugeSide = 4096;
@@ -162,6 +164,9 @@ bool spoil_file(const fs::path& dir, const DataFile& file, Spoil spoil, std::str
             break;
         case Spoil::Argb32:
             done = write_fixture_bmp(path, PictureLayout::Argb32, seed, width, height);
+            break;
+        case Spoil::Fifo:
+            done = fs::remove(path) && mkfifo(path.c_str(), 0644) == 0;
             break;
     }
     if (!done) {

@@ -27,8 +27,8 @@ inline constexpr std::array<DataFile, 9> kDataFiles = {{
     {"zentrova.xm", 0, 0},
 }};
 
-// The ways a file can be spoiled. The first six leave nothing a loader can read; the rest
-// are readable pictures of an odd size or layout.
+// The ways a file can be spoiled. The first six and the FIFO leave nothing a loader can read;
+// the rest are readable pictures of an odd size or layout.
 enum class Spoil {
     Missing,
     Empty,
@@ -41,10 +41,12 @@ enum class Spoil {
     Palette8,     // 8-bit palette, the role's size
     Rgb24,        // 24-bit, the role's size
     Argb32,       // 32-bit with an alpha mask, the role's size
+    Fifo,         // a FIFO in the file's place, which nothing ever writes to
 };
 
-inline constexpr std::array<Spoil, 5> kUnreadable = {Spoil::Missing, Spoil::Empty, Spoil::CutInHalf,
-                                                     Spoil::RandomBytes, Spoil::OtherFormat};
+inline constexpr std::array<Spoil, 6> kUnreadable = {Spoil::Missing,     Spoil::Empty,
+                                                     Spoil::CutInHalf,   Spoil::RandomBytes,
+                                                     Spoil::OtherFormat, Spoil::Fifo};
 // A picture can also lie about its size.
 inline constexpr std::array<Spoil, 6> kUnreadablePictures = {Spoil::Missing,     Spoil::Empty,
                                                              Spoil::CutInHalf,   Spoil::RandomBytes,

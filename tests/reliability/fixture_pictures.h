@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "tools/common/rgb565.h"
+
 // Pictures with known content, saved by SDL's own BMP writer in the layouts the loader must
 // cope with. Every colour is exact in 5-6-5, so a frame's pixel can be checked against it.
 enum class PictureLayout {
@@ -20,7 +22,7 @@ Rgba fixture_colour(PictureLayout layout, int seed, int x, int y);
 
 // The 5-6-5 value a fully opaque colour becomes on the screen.
 inline std::uint16_t to_565(Rgba colour) {
-    return static_cast<std::uint16_t>((colour.r >> 3) << 11 | (colour.g >> 2) << 5 | colour.b >> 3);
+    return rgb565_from_rgb8(colour.r, colour.g, colour.b);
 }
 
 // Writes a width x height BMP; false if SDL could not make or save it.

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Runs the real demo under a private X server, from a data folder made for the run, with its
-# clock, its audio device or its data spoiled.
-#   real_demo_test.sh MODE DEMO FIXTURES TICKS_SHIM [SPOIL]
+# clock, its audio device or its data spoiled, or beside the capture tool.
 # MODE: sanitizers  a few seconds with every file in place, ended with Escape: no report from
 #                   AddressSanitizer, UBSan or LeakSanitizer (system libraries' leaks excepted)
 #       valgrind    the whole demo, 500 ms of demo time a frame, under memcheck: no invalid
@@ -13,7 +12,11 @@
 #       audio       the audio format opened, as CASE says: desktop (44100 Hz, 1024 samples),
 #                   fallback (the desktop's refused: the handheld's), handheld (its build: 11025
 #                   Hz, 4096 samples)
+#       same_as_capture  the screen the demo shows in the static and in the dissolve, while its
+#                   music plays, is the capture tool's frame at the same demo time, noise included
 #   real_demo_test.sh MODE DEMO FIXTURES TICKS_SHIM AUDIO_SHIM [SPOIL | CASE]
+#   real_demo_test.sh same_as_capture DEMO FIXTURES TICKS_SHIM AUDIO_SHIM SCREEN_SHIM CAPTURE
+#                     COMPARE
 # Every run logs its clock readings through the ticks shim, so the script waits on the demo's
 # own frames rather than on the wall clock.
 set -uo pipefail
@@ -49,7 +52,7 @@ source "$root/tests/support/x_server.sh"
 source "$root/tests/support/demo_process.sh"
 
 # The clock the demo sees, as the shim describes it: its start, and either its speed against
-# real time or its advance at each reading. A sanitized program needs its runtime loaded first.
+# real time or its advance at each reading.
 use_clock() {
     export TICKS_SHIM_FROM=$1
     case $2 in
@@ -58,12 +61,14 @@ use_clock() {
     esac
 }
 # The real clock unless use_clock says otherwise; the audio shim logs what reaches the device.
+# A sanitized program needs its runtime loaded before the shims.
 export TICKS_SHIM_LOG="$work/ticks" AUDIO_SHIM_LOG="$work/audio"
-preload="${libasan:+$libasan }$shim $audio_shim"
+more_preload=""
+preloads() { echo "${libasan:+$libasan }$shim $audio_shim${more_preload:+ $more_preload}"; }
 
 # Starts the demo (with any wrapper given) from the data folder and waits for its first frame.
 start_demo() {
-    (cd "$work/run" && exec env LD_PRELOAD="$preload" "$@" "$demo") 2>"$work/stderr" &
+    (cd "$work/run" && exec env LD_PRELOAD="$(preloads)" "$@" "$demo") 2>"$work/stderr" &
     demo_pid=$!
     for _ in $(seq 6000); do
         (($(frames_drawn) > 0)) && return 0
@@ -224,7 +229,7 @@ music)
     intact)
         [[ $heard == sound && -z "$lines" ]] || fail "the intact module must play without a warning"
         ;;
-    missing | empty | random | other)
+    missing | empty | random | other | fifo)
         [[ $heard == silence ]] || fail "an unreadable module made sound"
         [[ "$lines" == "zentrova: cannot load data/zentrova.xm, running silent: "* &&
             $(wc -l <<<"$lines") -eq 1 ]] || fail "not one warning naming the module"
@@ -266,6 +271,38 @@ audio)
         fail "audio opened as '$(grep -E '^(opened|refused)' "$work/audio")', not '$expected'"
     [[ -z "$(warnings)" ]] || fail "warnings: $(warnings)"
     echo "$spoil: ${expected//$'\n'/, }, no warning"
+    ;;
+same_as_capture)
+    screen_shim=$(realpath "$6") capture=$(realpath "$7") compare=$(realpath "$8")
+    # 37 ms of demo time a frame: flip 300 is at 11537, inside the static while the second word
+    # forms, and flip 450 at 17087, early in the dissolve. Each frame's noise depends on every
+    # frame before it, and the music plays all along on its own thread.
+    saved_flips=(300 450)
+    export SCREEN_DUMP_DIR="$work/shown" SCREEN_DUMP_FLIPS="${saved_flips[*]}"
+    SCREEN_DUMP_FLIPS=${SCREEN_DUMP_FLIPS// /,}
+    mkdir -p "$work/shown" "$work/expected"
+    more_preload=$screen_shim
+    make_data
+    start_x
+    run_whole_demo 1000 advance=37
+    ! compgen -G "$work/shown/*.error" >/dev/null || fail "screen not saved: $(cat "$work"/shown/*.error)"
+    # The demo time of every frame up to the last saved one, from the clock readings (the first
+    # reading is the clock base's, at demo time 400).
+    base=$(((ticks[0] - 400) & 0xFFFFFFFF))
+    times=()
+    for ((i = 1; i <= ${saved_flips[-1]} + 1; i++)); do
+        times+=($(((ticks[i] - base) & 0xFFFFFFFF)))
+    done
+    list=${times[*]}
+    (cd "$work/run" && "$capture" --times "${list// /,}" --frames "$work/captured" >/dev/null) ||
+        fail "the capture failed"
+    for flip in "${saved_flips[@]}"; do
+        [[ -f "$work/shown/flip$flip.png" ]] || fail "flip $flip was not saved"
+        name=$(printf 't%06d.png' "${times[flip]}")
+        mv "$work/shown/flip$flip.png" "$work/shown/$name"
+        cp "$work/captured/$name" "$work/expected/$name" || fail "the capture has no $name"
+    done
+    "$compare" "$work/expected" "$work/shown" || fail "the demo's screen is not the capture's frame"
     ;;
 *)
     fail "unknown mode $mode"

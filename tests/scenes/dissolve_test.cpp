@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "shell/layer_table.h"
@@ -8,27 +7,27 @@
 
 namespace {
 
-constexpr unsigned kSeed = 7;
+constexpr std::uint32_t kSeed = 7;
 
-// The next `count` values of rand() after restarting it with kSeed.
-std::vector<int> draws_after_seed(int count) {
-    std::srand(kSeed);
-    std::vector<int> values(count);
-    for (int& value : values) {
-        value = std::rand();
+// The first `count` numbers of the noise restarted from kSeed.
+std::vector<std::uint32_t> draws_after_seed(int count) {
+    NoiseGenerator noise(kSeed);
+    std::vector<std::uint32_t> values(count);
+    for (std::uint32_t& value : values) {
+        value = noise.next();
     }
     return values;
 }
 
-// Layers 4 and 5 at demo time t with the generator restarted; returns how many values of rand()
-// the dissolve drew, found by where the next value sits in the restarted sequence.
+// Layers 4 and 5 at demo time t with the noise restarted; returns how many numbers the dissolve
+// drew, found by where the next number sits in the restarted sequence.
 int draw_title_and_dissolve(SceneBench& bench, std::int32_t t) {
     constexpr int kAtMost = 320 * 240 + 1;
-    const std::vector<int> expected = draws_after_seed(kAtMost);
-    std::srand(kSeed);
+    const std::vector<std::uint32_t> expected = draws_after_seed(kAtMost);
+    bench.noise() = NoiseGenerator(kSeed);
     draw_layer("title picture", t, bench.context());
     draw_layer("block dissolve", t, bench.context());
-    const int next = std::rand();
+    const std::uint32_t next = bench.noise().next();
     for (int used = 0; used < kAtMost; ++used) {
         if (expected[used] == next) {
             return used;
@@ -72,7 +71,7 @@ TEST_P(BlockTime, DecidesStaticFadeOrTrueColour) {
     const int used = draw_title_and_dissolve(bench, t);
     EXPECT_EQ(used, draws_noise ? 256 : 0);
 
-    const std::vector<int> noise = draws_after_seed(256);
+    const std::vector<std::uint32_t> noise = draws_after_seed(256);
     const reference::Image& title = SceneBench::picture(Picture::Title);
     const reference::Image screen = bench.screen();
     for (int y = 0; y < kScreenHeight; ++y) {
@@ -81,7 +80,7 @@ TEST_P(BlockTime, DecidesStaticFadeOrTrueColour) {
             std::uint16_t expected = title.at(x, y);
             if (in_block && draws_noise) {
                 // The block's pixels take the draws in memory order: row by row, left to right.
-                const int n = noise[(y - kBlockY) * 16 + (x - kBlockX)] & 63;
+                const int n = static_cast<int>(noise[(y - kBlockY) * 16 + (x - kBlockX)] & 63);
                 expected = grey565(d <= 0 ? n : fade_level(d, n, title.at(x, y) & 31));
             }
             ASSERT_EQ(screen.at(x, y), expected) << "at (" << x << "," << y << ")";
@@ -128,10 +127,11 @@ TEST(Dissolve, NoiseFollowsPixelMemoryOrderAcrossBlocks) {
     bench.delays[0] = kLateDelay;
     bench.delays[1] = kLateDelay;
     EXPECT_EQ(draw_title_and_dissolve(bench, 15000 + kLateDelay), 512);
-    const std::vector<int> noise = draws_after_seed(512);
+    const std::vector<std::uint32_t> noise = draws_after_seed(512);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 32; ++x) {
-            ASSERT_EQ(bench.at(x, y), grey565(noise[y * 32 + x] & 63)) << x << "," << y;
+            ASSERT_EQ(bench.at(x, y), grey565(static_cast<int>(noise[y * 32 + x] & 63)))
+                << x << "," << y;
         }
     }
 }
@@ -163,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(Dissolve, DissolveWindow,
 // every block has finished: the title shows plain and no random number is drawn.
 TEST(Dissolve, DemoTableStartsAllStaticAndEndsWithTheTitleAlone) {
     SceneBench bench;
-    bench.delays = fill_block_delay_table();
+    NoiseGenerator unseeded;
+    bench.delays = fill_block_delay_table(unseeded);
     EXPECT_EQ(draw_title_and_dissolve(bench, 15000), 76800);
     EXPECT_EQ(draw_title_and_dissolve(bench, 24399), 0);
     reference::Image title = SceneBench::picture(Picture::Title);

@@ -11,9 +11,10 @@
 // a misplaced, clipped or swapped picture shows at once.
 reference::Image patterned_picture(int width, int height, int seed);
 
-// Writes a 16-bit BI_BITFIELDS 5-6-5 Windows BMP, bottom-up unless top_down.
-void write_bmp565(const std::filesystem::path& path, const reference::Image& image,
-                  bool top_down = false);
+// Writes the picture as the tools write theirs (a 5-6-5 BMP), bottom-up unless top_down;
+// throws if the file cannot be written.
+void write_picture(const std::filesystem::path& path, const reference::Image& image,
+                   bool top_down = false);
 
 // One picture of a fixture data folder.
 struct FixturePicture {

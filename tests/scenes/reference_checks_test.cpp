@@ -139,7 +139,7 @@ TEST(Reference, BmpReaderMatchesSdlLoader) {
     for (const bool top_down : {false, true}) {
         const auto path = folder.path() / "picture.bmp";
         const reference::Image written = patterned_picture(13, 7, 2);
-        write_bmp565(path, written, top_down);
+        write_picture(path, written, top_down);
         SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
         ASSERT_NE(loaded, nullptr) << SDL_GetError();
         ASSERT_EQ(loaded->format->BitsPerPixel, 16);

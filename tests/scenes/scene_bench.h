@@ -17,7 +17,8 @@ inline constexpr std::uint16_t kUntouched = 0x4A69;
 
 // A 320x240 5-6-5 screen for drawing single layers on, with `guard_rows` more rows below it that
 // no layer may touch, the fixture pictures at their roles' sizes (loaded through the demo's own
-// picture set) and a block table that the test sets.
+// picture set), a block table that the test sets, and the stage's noise, which a test may restart
+// from a seed of its own.
 class SceneBench {
   public:
     explicit SceneBench(int guard_rows = 0);
@@ -28,6 +29,7 @@ class SceneBench {
     BlockDelayTable delays{};
 
     DrawContext context() const;
+    NoiseGenerator& noise() const { return stage_.noise(); }
     // Paints the screen and the guard rows.
     void paint(std::uint16_t colour);
     // The 320x240 screen.

@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Swap, TileSwap,
 // By 34040 every block of the demo's own table shows the landscape.
 TEST(Swap, EveryBlockOfTheDemoTableIsLandscapeBy34040) {
     SceneBench bench;
-    bench.delays = fill_block_delay_table();
+    NoiseGenerator unseeded;
+    bench.delays = fill_block_delay_table(unseeded);
     draw_layer("tile swap", 34040, bench.context());
     EXPECT_TRUE(
         same_screen(Sketch(kUntouched).place(Picture::Landscape, 0, 0).image(), bench.screen()));

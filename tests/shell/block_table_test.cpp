@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -28,8 +27,8 @@ void expect_every_value_once(const BlockDelayTable& table) {
 }
 
 TEST(BlockDelayTable, RealGeneratorGivesAPermutationOfTheDelays) {
-    std::srand(1);  // the unseeded generator's own sequence
-    expect_every_value_once(fill_block_delay_table());
+    NoiseGenerator noise;
+    expect_every_value_once(fill_block_delay_table(noise));
 }
 
 TEST(BlockDelayTable, EachValueLandsOnTheRthEmptySlotAfterThePrevious) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -32,7 +31,7 @@ class OpeningScene : public ::testing::Test {
     }
     ~OpeningScene() override { SDL_FreeSurface(screen_); }
 
-    DrawContext context() { return {screen_, pictures_, delays_, palette_}; }
+    DrawContext context() { return {screen_, pictures_, delays_, palette_, noise_}; }
     std::uint16_t& pixel(int x, int y) {
         return static_cast<std::uint16_t*>(screen_->pixels)[y * 320 + x];
     }
@@ -52,15 +51,16 @@ class OpeningScene : public ::testing::Test {
     PictureSet pictures_;
     BlockDelayTable delays_{};
     Palette palette_;
+    NoiseGenerator noise_;
 };
 
-// The value rand() gives after `count` draws from `seed`.
-int draw_after(unsigned seed, int count) {
-    std::srand(seed);
+// The number the noise gives after `count` draws from `seed`.
+std::uint32_t draw_after(std::uint32_t seed, int count) {
+    NoiseGenerator noise(seed);
     for (int i = 0; i < count; ++i) {
-        std::rand();
+        noise.next();
     }
-    return std::rand();
+    return noise.next();
 }
 
 // The pieces that should be on screen: strip column ranges and the offset to the screen.
@@ -120,28 +120,26 @@ TEST_F(OpeningScene, StaticLiftsNoiseByTwiceTheBlueField) {
     for (int i = 0; i < 320 * 240; ++i) {
         pixel(i % 320, i / 320) = before[i % 6];
     }
-    std::srand(99);
+    noise_ = NoiseGenerator(99);
     draw_layer("static pass", 3840, context());
-    std::srand(99);
+    NoiseGenerator expected(99);
     int highest = 0;
     for (int i = 0; i < 320 * 240; ++i) {
-        const int level = (std::rand() & 63) + 2 * (before[i % 6] & 31);
+        const int level = static_cast<int>(expected.next() & 63) + 2 * (before[i % 6] & 31);
         ASSERT_EQ(pixel(i % 320, i / 320), SDL_MapRGB(screen_->format, level, level, level)) << i;
         highest = std::max(highest, level);
     }
     EXPECT_LE(highest, 125);
-    const int next_draw = std::rand();
-    EXPECT_EQ(next_draw, draw_after(99, 320 * 240)) << "one draw per pixel";
+    EXPECT_EQ(noise_.next(), draw_after(99, 320 * 240)) << "one draw per pixel";
 }
 
 TEST_F(OpeningScene, StaticRunsFrom3840To15000Only) {
     for (std::int32_t time : {0, 3839, 15000, 24000}) {
-        std::srand(5);
+        noise_ = NoiseGenerator(5);
         draw_layer("static pass", time, context());
         EXPECT_EQ(pixel(0, 0), 0) << time;
         EXPECT_EQ(pixel(319, 239), 0) << time;
-        const int next_draw = std::rand();
-        EXPECT_EQ(next_draw, draw_after(5, 0)) << "no draws outside the window, at " << time;
+        EXPECT_EQ(noise_.next(), draw_after(5, 0)) << "no draws outside the window, at " << time;
     }
     for (std::int32_t time : {3840, 14999}) {
         SDL_FillRect(screen_, nullptr, 0xFFFF);

@@ -1,6 +1,10 @@
 #include "tools/capture/capture_options.h"
 
 #include <charconv>
+#include <set>
+
+#include "tools/capture/ffmpeg_command.h"
+#include "tools/capture/output_target.h"
 
 const char* const kCaptureUsage =
     "usage: zentrova-capture [--fps N | --times T1,T2,...] [--from MS] [--to MS]\n"
@@ -13,11 +17,12 @@ const char* const kCaptureUsage =
     "  --to MS          write or encode only frames before demo time MS\n"
     "  --frames DIR     write every frame as DIR/t%06d.png (its demo time)\n"
     "  --wav FILE       write the music from demo time 400 to 70000 as 16-bit stereo WAV\n"
-    "  --video FILE     encode frames and music with ffmpeg: H.264 and AAC in MP4,\n"
-    "                   or lossless FFV1 and FLAC in Matroska when FILE ends in .mkv\n"
+    "  --video FILE     encode frames and music with ffmpeg: H.264 and AAC in MP4 when FILE\n"
+    "                   ends in .mp4, lossless FFV1 and FLAC in Matroska when it ends in .mkv\n"
     "  --rate HZ        sample rate of the WAV and the video's sound (default 44100)\n"
     "  --scale K        the video's pixels per screen pixel, each way (default 3: 960x720)\n"
-    "  --table          print the block delay table (15 lines of 20) and exit\n";
+    "  --table          print the block delay table (15 lines of 20) and exit; alone\n"
+    "  Each option may be given once.\n";
 
 namespace {
 
@@ -90,6 +95,7 @@ struct ParseState {
     CaptureOptions options;
     std::optional<FrameSchedule> times;
     bool fps_given = false;
+    std::set<std::string> given;  // every option seen so far
 };
 
 // A number in a range stored into `target`; false with a reason otherwise.
@@ -136,6 +142,10 @@ bool apply_option(const std::string& option, const std::string& value, ParseStat
         error = option + " needs a path";
         return false;
     }
+    if (option == "--video" && !is_video_name(value)) {
+        error = "--video: '" + value + "' must end in .mp4 or .mkv, the two kinds of video written";
+        return false;
+    }
     path = value;
     return true;
 }
@@ -146,10 +156,6 @@ bool check_combination(const CaptureOptions& options, std::string& error) {
         error = "--video needs a steady frame rate: use --fps, not --times";
     } else if (options.from >= options.to) {
         error = "--from must be earlier than --to";
-    } else if (!options.frames_dir.empty() && options.frames_dir == options.video_path) {
-        error = "--frames and --video name the same path";
-    } else if (!options.wav_path.empty() && options.wav_path == options.video_path) {
-        error = "--wav and --video name the same file";
     } else {
         return true;
     }
@@ -163,13 +169,17 @@ std::optional<CaptureOptions> parse_capture_options(const std::vector<std::strin
     ParseState state;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg != "--table" && !takes_value(arg)) {
+            error = "unknown argument '" + arg + "'";
+            return std::nullopt;
+        }
+        if (!state.given.insert(arg).second) {
+            error = arg + " is given twice";
+            return std::nullopt;
+        }
         if (arg == "--table") {
             state.options.print_table = true;
             continue;
-        }
-        if (!takes_value(arg)) {
-            error = "unknown argument '" + arg + "'";
-            return std::nullopt;
         }
         if (i + 1 >= args.size()) {
             error = arg + " needs a value";
@@ -180,6 +190,10 @@ std::optional<CaptureOptions> parse_capture_options(const std::vector<std::strin
         }
     }
     CaptureOptions& options = state.options;
+    if (options.print_table && state.given.size() > 1) {
+        error = "--table prints the block delay table alone: it takes no other option";
+        return std::nullopt;
+    }
     if (state.times && state.fps_given) {
         error = "--fps and --times cannot be used together";
         return std::nullopt;
@@ -196,4 +210,24 @@ std::optional<CaptureOptions> parse_capture_options(const std::vector<std::strin
         return std::nullopt;
     }
     return options;
+}
+
+bool check_distinct_outputs(const CaptureOptions& options, std::string& error) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--frames", &options.frames_dir},
+        {"--wav", &options.wav_path},
+        {"--video", &options.video_path},
+    };
+    for (std::size_t i = 0; i < std::size(outputs); ++i) {
+        for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+            const std::string& a = *outputs[i].second;
+            const std::string& b = *outputs[j].second;
+            if (!a.empty() && !b.empty() && same_output(a, b)) {
+                error = std::string(outputs[i].first) + " and " + outputs[j].first +
+                        " name the same file: '" + a + "' and '" + b + "'";
+                return false;
+            }
+        }
+    }
+    return true;
 }

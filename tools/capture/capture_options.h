@@ -11,9 +11,10 @@
 struct CaptureOptions {
     FrameSchedule schedule;  // the demo times to render, strictly increasing
     int fps = 60;            // the schedule's steady frame rate; 0 for an explicit --times list
-    // Only frames with from <= demo time < to are written or encoded; all are rendered.
-    std::int32_t from = std::numeric_limits<std::int32_t>::min();
-    std::int32_t to = std::numeric_limits<std::int32_t>::max();
+    // Only frames with from <= demo time < to are written or encoded; all are rendered. The
+    // defaults lie outside every demo time, so that no frame is left out unasked.
+    std::int64_t from = std::numeric_limits<std::int64_t>::min();
+    std::int64_t to = std::numeric_limits<std::int64_t>::max();
     std::string frames_dir;    // where to write PNG frames; empty for none
     std::string wav_path;      // where to write the music as a WAV; empty for none
     std::string video_path;    // where to write the video; empty for none
@@ -23,7 +24,12 @@ struct CaptureOptions {
 };
 
 // Parses the command line. On a bad argument returns nothing and sets a one-line reason.
+// Only the text is looked at here; check_distinct_outputs looks at the files.
 std::optional<CaptureOptions> parse_capture_options(const std::vector<std::string>& args,
                                                     std::string& error);
+
+// Whether the outputs name different files and folders once symlinks are followed; false with a
+// reason naming the two options otherwise.
+bool check_distinct_outputs(const CaptureOptions& options, std::string& error);
 
 extern const char* const kCaptureUsage;

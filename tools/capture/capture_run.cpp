@@ -1,9 +1,12 @@
 #include "tools/capture/capture_run.h"
 
 #include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -30,13 +33,20 @@ int fail(std::string message) {
     return 1;
 }
 
-void print_table(const BlockDelayTable& delays) {
+// False with the system's reason when the table could not all be written (a full disk, a
+// closed standard output).
+bool print_table(const BlockDelayTable& delays, std::string& error) {
     for (int row = 0; row < kBlockRows; ++row) {
         for (int column = 0; column < kBlockColumns; ++column) {
             std::printf(column == 0 ? "%d" : " %d", delays[row * kBlockColumns + column]);
         }
         std::printf("\n");
     }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        error = std::string("cannot write the table: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 std::string frame_path(const std::string& dir, std::int32_t demo_time) {
@@ -53,8 +63,27 @@ struct PendingOutputs {
     std::string ffmpeg;
 };
 
-// Reserves every output file first, so a missing encoder or a folder that cannot be written
-// stops the capture before any work.
+// Makes the frames' folder if it is not there yet, and checks that frames can be made in it.
+bool prepare_frames_folder(const std::string& dir, std::string& error) {
+    std::error_code failure;
+    std::filesystem::create_directories(dir, failure);
+    if (!failure && access(dir.c_str(), W_OK | X_OK) != 0) {
+        failure.assign(errno, std::generic_category());
+    }
+    if (failure) {
+        error = "cannot write frames in " + dir + ": " + failure.message();
+        return false;
+    }
+    return true;
+}
+
+std::optional<PendingFile> reserve(const std::string& name, std::string& error) {
+    const auto target = find_output_target(name, error);
+    return target ? PendingFile::for_output(*target, error) : std::nullopt;
+}
+
+// Checks and reserves every output first, so a missing encoder or an output that cannot be
+// written stops the capture before any work.
 bool reserve_outputs(const CaptureOptions& options, PendingOutputs& outputs, std::string& error) {
     if (!options.video_path.empty()) {
         const auto ffmpeg = find_program("ffmpeg");
@@ -65,32 +94,33 @@ bool reserve_outputs(const CaptureOptions& options, PendingOutputs& outputs, std
             return false;
         }
         outputs.ffmpeg = *ffmpeg;
-        outputs.video = PendingFile::beside(options.video_path, error);
+        outputs.video = reserve(options.video_path, error);
         if (!outputs.video) {
             return false;
         }
-        outputs.video_sound = PendingFile::scratch(".wav", error);
+        outputs.video_sound = PendingFile::scratch(error);
         if (!outputs.video_sound) {
             return false;
         }
     }
     if (!options.wav_path.empty()) {
-        outputs.wav = PendingFile::beside(options.wav_path, error);
+        outputs.wav = reserve(options.wav_path, error);
         if (!outputs.wav) {
             return false;
         }
     }
-    return true;
+    return options.frames_dir.empty() || prepare_frames_folder(options.frames_dir, error);
 }
 
 bool write_music(const CaptureOptions& options, const FrameSpan& span,
                  const PendingOutputs& outputs, std::string& error) {
     std::vector<WavRequest> requests;
     if (outputs.wav) {
-        requests.push_back({outputs.wav->path(), whole_demo_sound(options.sample_rate)});
+        requests.push_back(
+            {outputs.wav->path(), options.wav_path, whole_demo_sound(options.sample_rate)});
     }
     if (outputs.video_sound) {
-        requests.push_back({outputs.video_sound->path(),
+        requests.push_back({outputs.video_sound->path(), "the video's sound",
                             sound_under_frames(span, options.fps, options.sample_rate)});
     }
     return requests.empty() || write_music_files(kModulePath, options.sample_rate, requests, error);
@@ -101,18 +131,16 @@ bool write_music(const CaptureOptions& options, const FrameSpan& span,
 bool write_frames(const CaptureOptions& options, const FrameSpan& span,
                   const PendingOutputs& outputs, CaptureSummary& summary, std::string& error) {
     HeadlessDemo demo;
-    if (!options.frames_dir.empty()) {
-        std::error_code failure;
-        std::filesystem::create_directories(options.frames_dir, failure);
-        if (failure) {
-            error = "cannot create " + options.frames_dir + ": " + failure.message();
-            return false;
-        }
-    }
     std::unique_ptr<VideoEncoder> encoder;
     if (outputs.video) {
+        std::vector<int> kept;
+        for (const int fd : {outputs.video_sound->descriptor(), outputs.video->descriptor()}) {
+            if (fd >= 0) {
+                kept.push_back(fd);
+            }
+        }
         encoder = std::make_unique<VideoEncoder>(
-            VideoJob{outputs.ffmpeg, outputs.video_sound->path(), outputs.video->path(),
+            VideoJob{outputs.ffmpeg, outputs.video_sound->path(), outputs.video->path(), kept,
                      options.fps, options.scale, wants_lossless_video(options.video_path)});
         if (!encoder->start(error)) {
             return false;
@@ -158,7 +186,10 @@ bool commit(std::optional<PendingFile>& file, const std::string& name, CaptureSu
         return true;
     }
     std::error_code ignored;
-    const std::uintmax_t bytes = std::filesystem::file_size(file->path(), ignored);
+    std::uintmax_t bytes = std::filesystem::file_size(file->path(), ignored);
+    if (bytes == static_cast<std::uintmax_t>(-1)) {
+        bytes = 0;  // a device or FIFO has no size to show
+    }
     if (!file->commit(error)) {
         return false;
     }
@@ -171,8 +202,8 @@ bool commit(std::optional<PendingFile>& file, const std::string& name, CaptureSu
 int run_capture(const CaptureOptions& options) {
     if (options.print_table) {
         const HeadlessDemo demo;
-        print_table(demo.delays());
-        return 0;
+        std::string error;
+        return print_table(demo.delays(), error) ? 0 : fail(error);
     }
     const auto started = std::chrono::steady_clock::now();
     install_interrupt_cleanup();

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,8 +14,6 @@
 #include <sstream>
 
 #include "tools/capture/interrupt_cleanup.h"
-
-extern char** environ;
 
 namespace {
 
@@ -37,14 +35,55 @@ pid_t wait_for(pid_t pid, int& status) {
     return waited;
 }
 
-// Waits for a started program to end. It is forgotten by the interrupt handler before it is
-// reaped, so the handler can never signal a process that has taken over its id.
-pid_t wait_for_program(pid_t pid, int& status) {
+// Waits for a child to end. It is forgotten by the interrupt handler before it is reaped, so the
+// handler can never signal a process that has taken over its id.
+pid_t wait_for_child(pid_t pid, int& status) {
     siginfo_t info{};
     while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
     }
-    set_program_to_end_on_interrupt(-1);
+    forget_child(pid);
     return wait_for(pid, status);
+}
+
+// Forks a child that dies with this process and is ended by an interrupt. The interrupt signals
+// stay blocked across the fork, so the child never runs this process's cleanup; it starts with
+// the default handlers.
+pid_t fork_child() {
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        restore_default_signals();
+        if (!die_with_parent(parent)) {
+            _exit(1);
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        pthread_sigmask(SIG_SETMASK, &none, nullptr);
+        return 0;
+    }
+    if (pid > 0) {
+        end_child_on_interrupt(pid);
+    }
+    const int saved_errno = errno;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = saved_errno;
+    return pid;
+}
+
+// A file for a child's standard error that has no name anywhere.
+std::FILE* unnamed_file() {
+    const int fd = memfd_create("zentrova-capture-errors", MFD_CLOEXEC);
+    if (fd < 0) {
+        return std::tmpfile();
+    }
+    std::FILE* file = fdopen(fd, "w+");
+    if (file == nullptr) {
+        close(fd);
+    }
+    return file;
 }
 
 }  // namespace
@@ -70,7 +109,7 @@ bool run_forked(const std::function<std::string()>& task, std::string& error) {
         return false;
     }
     std::fflush(nullptr);  // nothing buffered may be written twice
-    const pid_t pid = fork();
+    const pid_t pid = fork_child();
     if (pid < 0) {
         error = std::string("cannot start a process: ") + std::strerror(errno);
         close(report[0]);
@@ -95,7 +134,7 @@ bool run_forked(const std::function<std::string()>& task, std::string& error) {
     }
     close(report[0]);
     int status = 0;
-    if (wait_for(pid, status) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (wait_for_child(pid, status) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         error = reason.empty() ? "the helper process failed: " + exit_reason(status) : reason;
         return false;
     }
@@ -106,47 +145,71 @@ PipedProgram::~PipedProgram() {
     stop();
 }
 
-bool PipedProgram::start(const std::vector<std::string>& arguments, std::string& error) {
+bool PipedProgram::start(const std::vector<std::string>& arguments,
+                         const std::vector<int>& kept_descriptors, std::string& error) {
     name_ = arguments.front();
     int pipe_ends[2];
-    errors_ = std::tmpfile();
+    int exec_report[2];
+    errors_ = unnamed_file();
     if (errors_ == nullptr || pipe2(pipe_ends, O_CLOEXEC) != 0) {
         error = std::string("cannot set up ") + name_ + ": " + std::strerror(errno);
         return false;
     }
+    if (pipe2(exec_report, O_CLOEXEC) != 0) {
+        error = std::string("cannot set up ") + name_ + ": " + std::strerror(errno);
+        close(pipe_ends[0]);
+        close(pipe_ends[1]);
+        return false;
+    }
     fcntl(pipe_ends[1], F_SETPIPE_SZ, kPipeBytes);  // a smaller pipe only costs speed
 
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_adddup2(&files, pipe_ends[0], STDIN_FILENO);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&files, fileno(errors_), STDERR_FILENO);
-    // This process ignores SIGPIPE to see a closed pipe as an error; the program must not.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-
+    // Everything the child needs is made before the fork: between fork and exec it may only make
+    // async-signal-safe calls, since other threads may hold locks.
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    const int failed = posix_spawnp(&pid_, argv[0], &files, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attributes);
+    const int null_output = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const int errors_fd = fileno(errors_);
+    std::fflush(nullptr);
+    const pid_t pid = fork_child();
+    if (pid == 0) {
+        dup2(pipe_ends[0], STDIN_FILENO);
+        dup2(null_output, STDOUT_FILENO);
+        dup2(errors_fd, STDERR_FILENO);
+        for (const int fd : kept_descriptors) {
+            fcntl(fd, F_SETFD, 0);  // open under the same number in the program
+        }
+        execv(argv[0], argv.data());
+        const int failure = errno;
+        [[maybe_unused]] const ssize_t sent = ::write(exec_report[1], &failure, sizeof failure);
+        _exit(127);
+    }
+    const int fork_failure = errno;
     close(pipe_ends[0]);
-    if (failed != 0) {
+    close(exec_report[1]);
+    if (null_output >= 0) {
+        close(null_output);
+    }
+    int exec_failure = pid < 0 ? fork_failure : 0;
+    if (pid > 0) {
+        // The report pipe closes on a successful exec, or carries the reason it failed.
+        while (read(exec_report[0], &exec_failure, sizeof exec_failure) < 0 && errno == EINTR) {
+        }
+    }
+    close(exec_report[0]);
+    if (exec_failure != 0) {
         close(pipe_ends[1]);
-        pid_ = -1;
-        error = "cannot run " + name_ + ": " + std::strerror(failed);
+        if (pid > 0) {
+            int status = 0;
+            wait_for_child(pid, status);
+        }
+        error = "cannot run " + name_ + ": " + std::strerror(exec_failure);
         return false;
     }
+    pid_ = pid;
     input_ = pipe_ends[1];
-    set_program_to_end_on_interrupt(pid_);
     return true;
 }
 
@@ -171,7 +234,7 @@ bool PipedProgram::finish(std::string& error) {
     close(input_);
     input_ = -1;
     int status = 0;
-    const pid_t waited = wait_for_program(pid_, status);
+    const pid_t waited = wait_for_child(pid_, status);
     pid_ = -1;
     if (waited < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         error = name_ + " failed (" + exit_reason(status) + ")";
@@ -212,7 +275,7 @@ void PipedProgram::stop() {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         int status = 0;
-        wait_for_program(pid_, status);
+        wait_for_child(pid_, status);
         pid_ = -1;
     }
     if (errors_ != nullptr) {

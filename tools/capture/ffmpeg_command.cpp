@@ -5,12 +5,23 @@
 
 #include "base/draw_context.h"
 
-bool wants_lossless_video(const std::string& path) {
-    const std::string suffix = ".mkv";
+namespace {
+
+bool ends_in(const std::string& path, const std::string& suffix) {
     return path.size() >= suffix.size() &&
            std::equal(suffix.begin(), suffix.end(), path.end() - suffix.size(), [](char a, char b) {
                return a == std::tolower(static_cast<unsigned char>(b));
            });
+}
+
+}  // namespace
+
+bool wants_lossless_video(const std::string& path) {
+    return ends_in(path, ".mkv");
+}
+
+bool is_video_name(const std::string& path) {
+    return ends_in(path, ".mkv") || ends_in(path, ".mp4");
 }
 
 std::vector<std::string> ffmpeg_arguments(const VideoJob& job) {
@@ -27,7 +38,8 @@ std::vector<std::string> ffmpeg_arguments(const VideoJob& job) {
         "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size", screen_size,
         "-framerate", std::to_string(job.fps), "-i", "pipe:0",
         // The sound, which starts at the same moment as the first frame.
-        "-i", job.audio_path,
+        // "file:" keeps a name with a colon in it from being read as a protocol.
+        "-i", "file:" + job.audio_path,
         "-map", "0:v:0", "-map", "1:a:0"};
     const std::vector<std::string> codecs = job.lossless
         // Every frame on its own, in RGB, so it decodes back to the exact pixels.
@@ -46,6 +58,6 @@ std::vector<std::string> ffmpeg_arguments(const VideoJob& job) {
               "-f", "mp4"};
     // clang-format on
     args.insert(args.end(), codecs.begin(), codecs.end());
-    args.push_back(job.output_path);
+    args.push_back("file:" + job.output_path);
     return args;
 }

@@ -21,9 +21,10 @@ bool is_strictly_increasing(const FrameSchedule& schedule) {
            schedule.end();
 }
 
-FrameSpan frames_between(const FrameSchedule& schedule, std::int32_t from, std::int32_t to) {
-    const auto first = std::lower_bound(schedule.begin(), schedule.end(), from);
-    const auto end = std::lower_bound(first, schedule.end(), to);
+FrameSpan frames_between(const FrameSchedule& schedule, std::int64_t from, std::int64_t to) {
+    const auto before = [](std::int32_t time, std::int64_t bound) { return time < bound; };
+    const auto first = std::lower_bound(schedule.begin(), schedule.end(), from, before);
+    const auto end = std::lower_bound(first, schedule.end(), to, before);
     return {static_cast<std::size_t>(first - schedule.begin()),
             static_cast<std::size_t>(end - schedule.begin())};
 }

@@ -18,4 +18,4 @@ struct FrameSpan {
     std::size_t end = 0;
     std::size_t size() const { return end - first; }
 };
-FrameSpan frames_between(const FrameSchedule& schedule, std::int32_t from, std::int32_t to);
+FrameSpan frames_between(const FrameSchedule& schedule, std::int64_t from, std::int64_t to);

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     std::string error;
     const auto options =
         parse_capture_options(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (!options) {
+    // Two outputs that are one file would overwrite each other, found out only at the end.
+    if (!options || !check_distinct_outputs(*options, error)) {
         std::fprintf(stderr, "zentrova-capture: %s\n%s", error.c_str(), kCaptureUsage);
         return 2;
     }

@@ -20,8 +20,8 @@ bool write_music_files(const std::string& module_path, int sample_rate,
             }
             std::string reason;
             for (const WavRequest& request : requests) {
-                if (!write_wav(request.path, sample_rate, music, request.span.first,
-                               request.span.count, reason)) {
+                if (!write_wav(request.path, request.shown_name, sample_rate, music,
+                               request.span.first, request.span.count, reason)) {
                     return reason;
                 }
             }

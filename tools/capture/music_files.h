@@ -7,7 +7,8 @@
 
 // One WAV file to write: this stretch of the music, silent past the demo's end.
 struct WavRequest {
-    std::string path;
+    std::string path;        // where to write it
+    std::string shown_name;  // the name the user knows it by, for messages
     SampleSpan span;
 };
 

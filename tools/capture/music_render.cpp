@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "base/data_file.h"
+
 namespace {
 
 // SDL_mixer plays tracker modules on up to 64 voices.
@@ -39,6 +41,12 @@ void mix_until_end(StereoSamples& samples, std::int64_t frame_count) {
 StereoSamples render_music(const std::string& module_path, int sample_rate,
                            std::int64_t frame_count, std::string& warning) {
     StereoSamples samples(static_cast<std::size_t>(2 * frame_count), 0);
+    // A FIFO in its place would block the loader for ever.
+    const std::string refusal = data_file_refusal(module_path.c_str());
+    if (!refusal.empty()) {
+        warning = "cannot load " + module_path + ": " + refusal;
+        return samples;
+    }
     configure_mixer(sample_rate);
     MikMod_RegisterDriver(&drv_nos);
     MikMod_RegisterAllLoaders();

@@ -3,32 +3,44 @@
 #include <optional>
 #include <string>
 
-// An output written under a temporary name and renamed to its own name only once it is whole,
-// so a failed or interrupted capture leaves no partial file behind.
+#include "tools/capture/output_target.h"
+
+// An output being written. A file is written as an unnamed file in its folder and linked under
+// its name only once it is whole, so a failed, interrupted or killed capture leaves nothing
+// behind. Where the file system cannot make unnamed files, a hidden temporary name beside it is
+// used instead and removed on failure or interrupt (not after SIGKILL). A device or FIFO is
+// written directly.
 class PendingFile {
   public:
-    // Reserves a hidden temporary file in the same folder as final_path (so the rename cannot
-    // cross file systems). Fails with a reason when that folder cannot be written.
-    static std::optional<PendingFile> beside(const std::string& final_path, std::string& error);
-    // Reserves a scratch file in the system's temporary folder; it is never kept.
-    static std::optional<PendingFile> scratch(const std::string& suffix, std::string& error);
+    static std::optional<PendingFile> for_output(const OutputTarget& target, std::string& error);
+    // A scratch file that never has a name anywhere.
+    static std::optional<PendingFile> scratch(std::string& error);
 
     PendingFile(PendingFile&& other) noexcept;
     PendingFile& operator=(PendingFile&& other) noexcept;
     PendingFile(const PendingFile&) = delete;
     ~PendingFile();
 
-    const std::string& path() const { return temp_path_; }
-    // Moves the finished file to its own name.
+    // Where to write the file. It names the same file in this process, in forked copies of it,
+    // and in a program started with descriptor() kept open under the same number.
+    const std::string& path() const { return path_; }
+    // The open descriptor that path() goes through, or -1 when path() is a name on disk.
+    int descriptor() const { return fd_; }
+    const std::string& shown_name() const { return shown_name_; }
+    // Puts the finished file under its own name (nothing to do for a device or a scratch file).
     bool commit(std::string& error);
 
   private:
-    PendingFile(std::string temp_path, std::string final_path);
+    PendingFile() = default;
     void discard();
+    bool link_into_place(std::string& error);
 
-    std::string temp_path_;
-    std::string final_path_;
+    int fd_ = -1;
+    std::string path_;
+    std::string final_path_;  // empty when there is nothing to commit
+    std::string shown_name_;
+    bool named_temp_ = false;  // path_ is a temporary name on disk
 };
 
-// Removes every pending file that still exists; safe to call from a signal handler.
+// Removes every temporary name still on disk; safe to call from a signal handler.
 void remove_pending_files();

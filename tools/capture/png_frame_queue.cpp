@@ -1,7 +1,6 @@
 #include "tools/capture/png_frame_queue.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "base/draw_context.h"
 #include "tools/capture/png_frame.h"
@@ -52,6 +51,11 @@ std::vector<std::uint16_t> PngFrameQueue::take_buffer(std::unique_lock<std::mute
 
 bool PngFrameQueue::add(const std::string& path, const std::uint16_t* pixels, std::string& error) {
     std::unique_lock lock(mutex_);
+    if (!queued_.empty() && failure_.empty() &&
+        std::equal(queued_.back().pixels.begin(), queued_.back().pixels.end(), pixels)) {
+        queued_.back().paths.push_back(path);
+        return true;
+    }
     std::vector<std::uint16_t> buffer = take_buffer(lock);
     if (!failure_.empty()) {
         error = failure_;
@@ -60,7 +64,7 @@ bool PngFrameQueue::add(const std::string& path, const std::uint16_t* pixels, st
     lock.unlock();
     std::copy_n(pixels, buffer.size(), buffer.begin());
     lock.lock();
-    queued_.push_back({path, std::move(buffer)});
+    queued_.push_back({{path}, std::move(buffer)});
     lock.unlock();
     frame_queued_.notify_one();
     return true;
@@ -95,16 +99,17 @@ void PngFrameQueue::work() {
         const bool write = failure_.empty();
         lock.unlock();
 
+        std::uintmax_t bytes = 0;
         std::string error;
-        const bool written = !write || write_png_frame(frame.path, frame.pixels.data(), error);
-        std::error_code ignored;
-        const std::uintmax_t bytes =
-            write && written ? std::filesystem::file_size(frame.path, ignored) : 0;
+        if (write && !write_png_frame(frame.paths, frame.pixels.data(), bytes, error) &&
+            error.empty()) {
+            error = "cannot write " + frame.paths.front();
+        }
 
         lock.lock();
         --writing_;
-        bytes_ += bytes == static_cast<std::uintmax_t>(-1) ? 0 : bytes;
-        if (!written && failure_.empty()) {
+        bytes_ += bytes;
+        if (!error.empty() && failure_.empty()) {
             failure_ = error;
         }
         spare_buffers_.push_back(std::move(frame.pixels));

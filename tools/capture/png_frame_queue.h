@@ -10,7 +10,9 @@
 
 // Writes PNG frames on worker threads, so that compressing frames overlaps rendering the next
 // ones. Only the rendering has to follow demo time (the static feeds on the previous frame); a
-// rendered frame is copied and written whenever a worker is free.
+// rendered frame is copied and written whenever a worker is free. A frame equal to the one queued
+// just before it, still waiting (the demo holds many pictures still for seconds), joins that
+// frame: it is encoded once and written to both names.
 class PngFrameQueue {
   public:
     // With `workers` threads; 0 for one per core.
@@ -30,7 +32,7 @@ class PngFrameQueue {
 
   private:
     struct Frame {
-        std::string path;
+        std::vector<std::string> paths;  // the same pixels for each
         std::vector<std::uint16_t> pixels;
     };
 

@@ -1,6 +1,6 @@
 #include "tools/capture/video_encoder.h"
 
-#include "tools/capture/rgb565.h"
+#include "tools/common/rgb565.h"
 
 namespace {
 
@@ -9,7 +9,7 @@ constexpr int kErrorLinesShown = 8;
 }  // namespace
 
 bool VideoEncoder::start(std::string& error) {
-    return ffmpeg_.start(ffmpeg_arguments(job_), error);
+    return ffmpeg_.start(ffmpeg_arguments(job_), job_.kept_descriptors, error);
 }
 
 bool VideoEncoder::add_frame(const std::uint16_t* pixels, std::string& error) {

@@ -59,23 +59,26 @@ std::vector<std::uint8_t> pcm_bytes(const StereoSamples& samples, std::int64_t f
 
 }  // namespace
 
-bool write_wav(const std::string& path, int sample_rate, const StereoSamples& samples,
-               std::int64_t first, std::int64_t count, std::string& error) {
+bool write_wav(const std::string& path, const std::string& shown_name, int sample_rate,
+               const StereoSamples& samples, std::int64_t first, std::int64_t count,
+               std::string& error) {
     const std::vector<std::uint8_t> data = pcm_bytes(samples, first, count);
     const std::vector<std::uint8_t> header =
         wav_header(sample_rate, static_cast<std::uint32_t>(data.size()));
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
                                                          &std::fclose);
     if (!file) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+        error = "cannot write " + shown_name + ": " + std::strerror(errno);
         return false;
     }
     const bool written =
         std::fwrite(header.data(), 1, header.size(), file.get()) == header.size() &&
         std::fwrite(data.data(), 1, data.size(), file.get()) == data.size();
+    const int write_failure = errno;
     const bool closed = std::fclose(file.release()) == 0;
     if (!written || !closed) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+        error =
+            "cannot write " + shown_name + ": " + std::strerror(written ? errno : write_failure);
         return false;
     }
     return true;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "tools/composer/fixed_math.h"
+#include "tools/common/fixed_math.h"
+#include "tools/composer/synth_blocks.h"
 
 namespace composer {
 namespace {
@@ -66,7 +67,7 @@ std::vector<int16_t> synthKick() {
         // 48 Hz at rest, starting some 140 Hz higher: the thump and its attack.
         const int64_t milliHz = 48000 + int64_t{140000} * pitch.value() / 32768;
         phase += phaseStep(milliHz, kDrumRate);
-        const int32_t tone = sineQ15(phase) * body.value() / 32768;
+        const int32_t tone = table_sine_q15(phase) * body.value() / 32768;
         const int32_t tick = clickTone.process(noise.next()) * click.value() / 32768;
         out[i] = softClip(tone + tick / 3);
         pitch.step();
@@ -88,7 +89,8 @@ std::vector<int16_t> synthSnare() {
     for (int32_t i = 0; i < count; ++i) {
         low += phaseStep(185000, kDrumRate);
         high += phaseStep(330000, kDrumRate);
-        const int32_t tone = (sineQ15(low) + sineQ15(high) / 2) * skin.value() / 32768;
+        const int32_t tone =
+            (table_sine_q15(low) + table_sine_q15(high) / 2) * skin.value() / 32768;
         out[i] = tone + noise[i] * 3 / 2 * rattle.value() / 32768;
         rattle.step();
         skin.step();

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <bit>
 
+#include "tools/common/fixed_math.h"
 #include "tools/composer/drums.h"
-#include "tools/composer/fixed_math.h"
+#include "tools/composer/synth_blocks.h"
 
 namespace composer {
 namespace {
@@ -14,19 +15,6 @@ int64_t playRateMilliHz(int octave, int32_t period) {
     return octaveRootMilliHz(octave) * period;
 }
 
-int64_t isqrt(int64_t v) {
-    if (v <= 0) {
-        return 0;
-    }
-    int64_t x = v;
-    int64_t y = (x + 1) / 2;
-    while (y < x) {
-        x = y;
-        y = (x + v / x) / 2;
-    }
-    return x;
-}
-
 // Magnitude (Q15) of a two-pole resonant lowpass with corner fc at frequency f.
 int32_t lowpassGain(int64_t fMilliHz, int64_t fcMilliHz, int32_t resonanceQ8) {
     const int64_t r = (fMilliHz << 12) / fcMilliHz;  // Q12 ratio
@@ -34,7 +22,7 @@ int32_t lowpassGain(int64_t fMilliHz, int64_t fcMilliHz, int32_t resonanceQ8) {
     const int64_t oneMinus = (int64_t{1} << 12) - r2;
     const int64_t damping = (r << 8) / resonanceQ8;  // r / Q in Q12
     const int64_t denom = ((oneMinus * oneMinus) >> 12) + ((damping * damping) >> 12);  // Q12
-    const int64_t magnitude = isqrt(denom << 12);                                       // Q12
+    const int64_t magnitude = isqrt(static_cast<uint64_t>(denom) << 12);                // Q12
     return static_cast<int32_t>(
         std::min<int64_t>((int64_t{32768} << 12) / std::max<int64_t>(magnitude, 1), 32768 * 4));
 }
@@ -73,7 +61,7 @@ XmSample chorusLoop(const Spectrum& spectrum, int32_t period, int32_t cycles,
             uint32_t phase =
                 spectrum.scatterPhases ? 0x9E3779B9u * static_cast<uint32_t>(k + 7 * voice) : 0;
             for (int32_t i = 0; i < length; ++i) {
-                mix[i] += sineQ15(phase) * amp / 256;
+                mix[i] += table_sine_q15(phase) * amp / 256;
                 phase += stepPerSample;
             }
         }
@@ -119,7 +107,7 @@ XmSample pluck(const PluckShape& shape, int octave, int32_t period, int32_t peak
                 gain = lowpassGain(f0 * k, lastCorner, shape.resonanceQ8);
             }
             // Sawtooth: harmonic k at 1/k.
-            mix[i] += static_cast<int32_t>(int64_t{sineQ15(phase)} * gain / (32768 * k));
+            mix[i] += static_cast<int32_t>(int64_t{table_sine_q15(phase)} * gain / (32768 * k));
             phase += step;
         }
     }
@@ -162,8 +150,8 @@ XmSample bell(const std::vector<BellPartial>& partials, int octave, int32_t peri
         Decay decay(static_cast<int32_t>(rate * p.halfLifeMs / 1000));
         uint32_t phase = 0;
         for (int32_t i = 0; i < length; ++i) {
-            mix[i] += static_cast<int32_t>(int64_t{sineQ15(phase)} * p.level / 256 * decay.value() /
-                                           32768);
+            mix[i] += static_cast<int32_t>(int64_t{table_sine_q15(phase)} * p.level / 256 *
+                                           decay.value() / 32768);
             phase += step;
             decay.step();
         }

@@ -1,11 +1,38 @@
+#include <array>
+
 #include "pictures.h"
 
-const std::vector<PictureEntry>& picture_catalogue() {
-    static const std::vector<PictureEntry> catalogue = {
-        {"molquist.bmp", draw_first_word},   {"present.bmp", draw_second_word},
-        {"zentrova.bmp", draw_title},        {"waterfall.bmp", draw_landscape},
-        {"tarvelin.bmp", draw_first_credit}, {"bexomunder.bmp", draw_second_credit},
-        {"gorpa.bmp", draw_third_credit},    {"wumble.bmp", draw_end},
-    };
-    return catalogue;
+namespace {
+
+struct PictureDrawing {
+    Picture role;
+    Canvas (*draw)();
+};
+
+constexpr std::array<PictureDrawing, kPictureCount> kDrawings = {{
+    {Picture::FirstWord, draw_first_word},
+    {Picture::SecondWord, draw_second_word},
+    {Picture::Title, draw_title},
+    {Picture::Landscape, draw_landscape},
+    {Picture::FirstCredit, draw_first_credit},
+    {Picture::SecondCredit, draw_second_credit},
+    {Picture::ThirdCredit, draw_third_credit},
+    {Picture::End, draw_end},
+}};
+
+// One row for every role, in the catalogue's order: a role left out fails the build.
+constexpr bool every_role_in_order() {
+    for (std::size_t i = 0; i < kDrawings.size(); ++i) {
+        if (kDrawings[i].role != static_cast<Picture>(i) || kDrawings[i].draw == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(every_role_in_order());
+
+}  // namespace
+
+Canvas draw_picture(Picture role) {
+    return kDrawings[static_cast<std::size_t>(role)].draw();
 }

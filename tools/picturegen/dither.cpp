@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "tools/common/rgb565.h"
+
 namespace {
 
 constexpr std::array<std::array<int, 8>, 8> kBayer8 = {{
@@ -36,8 +38,7 @@ Picture565 dither_to_565(const Canvas& canvas) {
             const uint32_t r = quantise(c.r, 31, t);
             const uint32_t g = quantise(c.g, 63, t);
             const uint32_t b = quantise(c.b, 31, t);
-            out.pixels[static_cast<std::size_t>(y) * out.width + x] =
-                static_cast<uint16_t>((r << 11) | (g << 5) | b);
+            out.pixels[static_cast<std::size_t>(y) * out.width + x] = pack_rgb565(r, g, b);
         }
     }
     return out;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bmp565.h"
 #include "canvas.h"
+#include "tools/common/bmp565.h"
 
 // Reduces a full-precision canvas to 5-6-5 with an 8x8 ordered (Bayer) dither: a smooth
 // gradient becomes a fine, even pattern between neighbouring screen levels instead of bands.

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "fixed_math.h"
 #include "logo.h"
 #include "mask_ops.h"
 #include "noise.h"
@@ -11,6 +10,7 @@
 #include "pixel_font.h"
 #include "scenery.h"
 #include "stroke_font.h"
+#include "tools/common/fixed_math.h"
 
 namespace {
 

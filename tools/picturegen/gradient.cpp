@@ -1,6 +1,6 @@
 #include "gradient.h"
 
-#include "fixed_math.h"
+#include "tools/common/fixed_math.h"
 
 Rgb Gradient::at(int32_t t) const {
     if (t <= stops_.front().at) {

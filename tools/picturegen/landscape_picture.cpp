@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "fixed_math.h"
 #include "mask_ops.h"
 #include "noise.h"
 #include "pictures.h"
 #include "scenery.h"
+#include "tools/common/fixed_math.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
-// zentrova-picturegen OUTDIR: draws the demo's eight pictures into OUTDIR as 5-6-5 BMP files.
+// zentrova-picturegen OUTDIR: draws the demo's eight pictures into OUTDIR as 5-6-5 BMP files,
+// under the names the demo loads them by.
 
 #include <cstdio>
 #include <string>
 
-#include "bmp565.h"
 #include "dither.h"
 #include "pictures.h"
+#include "tools/common/bmp565.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -13,9 +14,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string out_dir = argv[1];
-    for (const PictureEntry& entry : picture_catalogue()) {
-        const std::string path = out_dir + "/" + entry.file_name;
-        if (!write_bmp565(path, dither_to_565(entry.draw()))) {
+    for (std::size_t i = 0; i < kPictureCount; ++i) {
+        const auto role = static_cast<Picture>(i);
+        const std::string path = out_dir + "/" + picture_file(role);
+        if (!write_bmp565(path, dither_to_565(draw_picture(role)))) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }

@@ -1,6 +1,6 @@
 #include "noise.h"
 
-#include "fixed_math.h"
+#include "tools/common/fixed_math.h"
 
 namespace {
 

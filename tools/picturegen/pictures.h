@@ -1,9 +1,6 @@
 #pragma once
 
-#include <functional>
-#include <string>
-#include <vector>
-
+#include "base/picture_catalogue.h"
 #include "canvas.h"
 
 // The demo's eight pictures, each drawn by its own routine.
@@ -16,10 +13,5 @@ Canvas draw_second_credit();
 Canvas draw_third_credit();
 Canvas draw_end();
 
-struct PictureEntry {
-    std::string file_name;
-    std::function<Canvas()> draw;
-};
-
-// In the order the demo loads them.
-const std::vector<PictureEntry>& picture_catalogue();
+// The picture the demo shows in a role; its file name is the catalogue's.
+Canvas draw_picture(Picture role);

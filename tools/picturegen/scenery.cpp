@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "fixed_math.h"
+#include "tools/common/fixed_math.h"
 
 void fill_vertical(Canvas& canvas, const Gradient& ramp, int top, int bottom) {
     for (int y = 0; y < canvas.height(); ++y) {

@@ -2,7 +2,6 @@
 // Its light parts are all rich in blue, so the dissolve's first grey stage (four times the
 // blue field) already shows the logo, the planet and its ring clearly.
 
-#include "fixed_math.h"
 #include "logo.h"
 #include "mask_ops.h"
 #include "noise.h"
@@ -10,6 +9,7 @@
 #include "pixel_font.h"
 #include "scenery.h"
 #include "stroke_font.h"
+#include "tools/common/fixed_math.h"
 
 namespace {
 
@@ -56,8 +56,8 @@ struct RingSample {
 RingSample sample_ring(int x, int y) {
     const int64_t dx = int64_t{x} * 256 + 128 - kPlanet.cx * 256;
     const int64_t dy = int64_t{y} * 256 + 128 - kPlanet.cy * 256;
-    const int64_t cs = cos16(kRingTurn);
-    const int64_t sn = sin16(kRingTurn);
+    const int64_t cs = bhaskara_cos16(kRingTurn);
+    const int64_t sn = bhaskara_sin16(kRingTurn);
     const int64_t u = (dx * cs + dy * sn) >> 16;
     const int64_t v = (-dx * sn + dy * cs) >> 16;
     const int64_t v_stretched = v * 7 / 2;

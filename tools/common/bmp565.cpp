@@ -1,4 +1,4 @@
-#include "bmp565.h"
+#include "tools/common/bmp565.h"
 
 #include <fstream>
 
@@ -21,7 +21,7 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
 
 }  // namespace
 
-std::vector<uint8_t> encode_bmp565(const Picture565& picture) {
+std::vector<uint8_t> encode_bmp565(const Picture565& picture, RowOrder order) {
     const auto width = static_cast<uint32_t>(picture.width);
     const auto height = static_cast<uint32_t>(picture.height);
     const uint32_t row_bytes = (width * 2 + 3) & ~3u;
@@ -38,9 +38,9 @@ std::vector<uint8_t> encode_bmp565(const Picture565& picture) {
 
     put32(out, kInfoHeaderSize);
     put32(out, width);
-    put32(out, height);  // positive: rows bottom-up
-    put16(out, 1);       // planes
-    put16(out, 16);      // bits per pixel
+    put32(out, order == RowOrder::TopDown ? 0u - height : height);
+    put16(out, 1);   // planes
+    put16(out, 16);  // bits per pixel
     put32(out, kBitfields);
     put32(out, image_bytes);
     put32(out, 2835);  // 72 dpi, both ways
@@ -51,7 +51,8 @@ std::vector<uint8_t> encode_bmp565(const Picture565& picture) {
     put32(out, 0x07E0);
     put32(out, 0x001F);
 
-    for (uint32_t row = height; row-- > 0;) {
+    for (uint32_t i = 0; i < height; ++i) {
+        const uint32_t row = order == RowOrder::TopDown ? i : height - 1 - i;
         for (uint32_t x = 0; x < width; ++x) {
             put16(out, picture.pixels[row * width + x]);
         }
@@ -62,8 +63,8 @@ std::vector<uint8_t> encode_bmp565(const Picture565& picture) {
     return out;
 }
 
-bool write_bmp565(const std::string& path, const Picture565& picture) {
-    const std::vector<uint8_t> bytes = encode_bmp565(picture);
+bool write_bmp565(const std::string& path, const Picture565& picture, RowOrder order) {
+    const std::vector<uint8_t> bytes = encode_bmp565(picture, order);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));

@@ -1,6 +1,6 @@
-// Integer building blocks for the synthesisers: a sine table, noise and simple filters.
+// Integer building blocks for the synthesisers: phase steps, noise, decay and simple filters.
 // Everything is integer arithmetic so that the module comes out byte for byte the same on
-// every machine.
+// every machine; the sine they play is table_sine_q15 in tools/common/fixed_math.h.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +8,7 @@
 
 namespace composer {
 
-// A full turn of phase is 2^32; returns sin(phase) scaled to +-32767.
-int32_t sineQ15(uint32_t phase);
-
-// Phase increment per sample for a tone of milliHz at the given sample rate.
+// Phase increment per sample (a full turn is 2^32) for a tone of milliHz at the given sample rate.
 uint32_t phaseStep(int64_t milliHz, int32_t sampleRate);
 
 // Deterministic white noise in -32768..32767 from a 32-bit linear congruential generator.

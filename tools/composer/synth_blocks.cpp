@@ -1,57 +1,16 @@
-#include "tools/composer/fixed_math.h"
+#include "tools/composer/synth_blocks.h"
 
 #include <algorithm>
 #include <array>
 
+#include "tools/common/fixed_math.h"
+
 namespace composer {
 namespace {
 
-constexpr int kTableBits = 12;
-constexpr int kTableSize = 1 << kTableBits;
 constexpr int64_t kOne30 = int64_t{1} << 30;
-constexpr int64_t kHalfPiQ30 = 1686629713;  // pi/2 * 2^30
-
-// sin(x) for x in [0, pi/2] given in Q30, by its Taylor series (terms up to x^17).
-int64_t quarterSineQ30(int64_t x) {
-    int64_t term = x;
-    int64_t sum = x;
-    for (int n = 1; n <= 8; ++n) {
-        term = ((term * x) >> 30) * x >> 30;
-        term = -term / ((2 * n) * (2 * n + 1));
-        sum += term;
-    }
-    return sum;
-}
-
-std::array<int32_t, kTableSize + 1> buildTable() {
-    std::array<int32_t, kTableSize + 1> table{};
-    constexpr int quarter = kTableSize / 4;
-    for (int i = 0; i <= quarter; ++i) {
-        const int64_t x = kHalfPiQ30 * i / quarter;
-        const auto v = static_cast<int32_t>((quarterSineQ30(x) * 32767 + (kOne30 >> 1)) >> 30);
-        table[i] = v;
-        table[kTableSize / 2 - i] = v;
-        table[kTableSize / 2 + i] = -v;
-        table[(kTableSize - i) % kTableSize] = -v;
-    }
-    table[kTableSize] = table[0];
-    return table;
-}
-
-const std::array<int32_t, kTableSize + 1>& table() {
-    static const auto t = buildTable();
-    return t;
-}
 
 }  // namespace
-
-int32_t sineQ15(uint32_t phase) {
-    const uint32_t index = phase >> (32 - kTableBits);
-    const int32_t frac = static_cast<int32_t>((phase >> (32 - kTableBits - 15)) & 0x7FFF);
-    const int32_t a = table()[index];
-    const int32_t b = table()[index + 1];
-    return a + (((b - a) * frac) >> 15);
-}
 
 uint32_t phaseStep(int64_t milliHz, int32_t sampleRate) {
     return static_cast<uint32_t>((milliHz << 32) / (int64_t{sampleRate} * 1000));
@@ -86,13 +45,13 @@ std::vector<int32_t> lowpassFir(const std::vector<int32_t>& in, int32_t cutoffHz
         if (n == 0) {
             sinc = (int64_t{2} * cutoffHz << 16) / sampleRate;
         } else {
-            const int32_t s = sineQ15(step * static_cast<uint32_t>(n));
+            const int32_t s = table_sine_q15(step * static_cast<uint32_t>(n));
             // s / (pi n): divide by n * pi with pi as 355/113.
             sinc = (int64_t{s} * 2 * 113) / (int64_t{n} * 355);
         }
         const uint32_t windowPhase = static_cast<uint32_t>(
             (uint64_t{1} << 32) * static_cast<uint64_t>(n + kHalf + 1) / (2 * kHalf + 2));
-        const int64_t hann = (32768 - sineQ15(windowPhase + 0x40000000u)) / 2;  // 0..32768
+        const int64_t hann = (32768 - table_sine_q15(windowPhase + 0x40000000u)) / 2;  // 0..32768
         kernel[n + kHalf] = (sinc * hann) >> 15;
         sum += kernel[n + kHalf];
     }

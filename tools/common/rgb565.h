@@ -3,13 +3,24 @@
 #include <cstddef>
 #include <cstdint>
 
+// The screen's 16-bit pixel: red in bits 15-11, green in 10-5, blue in 4-0.
+
+constexpr std::uint16_t pack_rgb565(unsigned red5, unsigned green6, unsigned blue5) {
+    return static_cast<std::uint16_t>(red5 << 11 | green6 << 5 | blue5);
+}
+
+// The pixel an 8-bit colour becomes on the screen: each channel keeps its top bits.
+constexpr std::uint16_t rgb565_from_rgb8(unsigned red, unsigned green, unsigned blue) {
+    return pack_rgb565(red >> 3, green >> 2, blue >> 3);
+}
+
 // The 8-bit channels of a 16-bit pixel, widened by bit replication, so the exact 16-bit value
-// can be read back from them.
+// can be read back from them and full scale stays full scale.
 struct Rgb8 {
     std::uint8_t r, g, b;
 };
 
-inline constexpr Rgb8 widen_rgb565(std::uint16_t pixel) {
+constexpr Rgb8 widen_rgb565(std::uint16_t pixel) {
     const unsigned r5 = pixel >> 11, g6 = (pixel >> 5) & 63, b5 = pixel & 31;
     return {static_cast<std::uint8_t>(r5 << 3 | r5 >> 2),
             static_cast<std::uint8_t>(g6 << 2 | g6 >> 4),
