@@ -6,10 +6,11 @@
 
 #include "platform/platform.h"
 
-// sdl12-compat keeps the surface of a windowed video mode after SDL_Quit without a pointer to
-// it; the leak is the library's, not the quit rule's.
+// sdl12-compat drops the surface of a windowed video mode at SDL_Quit without freeing it. The
+// stack LeakSanitizer records ends in SDL2, which has no frame pointers, so the library is named:
+// nothing else in this test allocates through it.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:SDL_SetVideoMode\n";
+    return "leak:libSDL2-2.0.so\n";
 }
 
 namespace {
