@@ -6,6 +6,12 @@
 
 #include "platform/platform.h"
 
+// sdl12-compat keeps the surface of a windowed video mode after SDL_Quit without a pointer to
+// it; the leak is the library's, not the quit rule's.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:SDL_SetVideoMode\n";
+}
+
 namespace {
 
 SDL_Event joystick_button(Uint8 type, Uint8 button) {
