@@ -12,7 +12,7 @@ jobs=$(nproc)
 cmake -S . -B build/plain -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTROVA_WERROR=ON >/dev/null
 cmake --build build/plain -j"$jobs" --target zentrova
 cmake -S . -B build/asan -DZENTROVA_SANITIZE=ON -DZENTROVA_WERROR=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTROVA_PLAIN_DEMO="$PWD/build/plain/shell/zentrova" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTROVA_PLAIN_DEMO="$PWD/build/plain/zentrova" \
     -DZENTROVA_ARMEL_BUILD="$PWD/build/armel" -DZENTROVA_ARMEL_SYSROOT="$PWD/build/armel-sysroot" \
     >/dev/null
 cmake --build build/asan -j"$jobs"
