@@ -10,7 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build}")
 seconds=${2:-25}
-demo="$build/shell/zentrova"
+demo="$build/zentrova"
 for tool in "$demo" "$build/zentrova-capture"; do
     [[ -x "$tool" ]] || { echo "build $(basename "$tool") first: cmake --build $build --target $(basename "$tool")" >&2; exit 1; }
 done

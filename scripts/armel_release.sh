@@ -10,9 +10,7 @@ build=$(realpath "${1:-$root/build/armel}")
 sysroot=$(realpath "${2:-$root/build/armel-sysroot}")
 libc_only="$sysroot-libc"
 demo=""
-for candidate in "$build/zentrova" "$build/shell/zentrova"; do
-    [[ -x "$candidate" ]] && demo=$candidate && break
-done
+[[ -x "$build/zentrova" ]] && demo="$build/zentrova"
 [[ -n "$demo" ]] || { echo "build the armel demo first: scripts/armel_build.sh" >&2; exit 1; }
 [[ -d "$libc_only" ]] || { echo "no $libc_only: run scripts/armel_sysroot.sh" >&2; exit 1; }
 

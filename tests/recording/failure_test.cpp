@@ -113,7 +113,7 @@ TEST(CaptureFailures, VideoNeedsNoTemporaryFolder) {
 TEST(CaptureFailures, FailedWritesGiveTheReason) {
     const RecordingFolder folder;
     RunSetup limited;
-    limited.file_size_limit = 1000;  // smaller than any frame
+    limited.file_size_limit = 64;  // smaller than any frame
     const RunResult frames = folder.capture({"--frames", "frames", "--times", "400"}, limited);
     EXPECT_EQ(frames.status, 1);
     EXPECT_EQ(last_line(frames.err),

@@ -8,6 +8,20 @@
 namespace composer {
 namespace {
 
+// Every sample starts with this many silent frames. On 32-bit machines libmikmod's
+// high-quality mixer mixes the first eight frames of a sample in 32-bit arithmetic, where
+// interpolating any frame beyond +-7 overflows: the first frames of every note, and of every
+// pass of a loop that starts at frame 0, came out as loud clicks. Silence there sounds the same
+// in both word sizes.
+constexpr uint32_t kSilentLeadIn = 9;
+
+void addSilentLeadIn(XmSample& s) {
+    s.data.insert(s.data.begin(), kSilentLeadIn, 0);
+    if (s.loop != LoopKind::kNone) {
+        s.loopStart += kSilentLeadIn;
+    }
+}
+
 XmEnvelope envelope(std::vector<EnvelopePoint> points, int sustain = -1) {
     return XmEnvelope{std::move(points), sustain};
 }
@@ -22,6 +36,7 @@ XmInstrument drum(const char* name, std::vector<int16_t> data, uint8_t volume, u
     s.data = std::move(data);
     s.volume = volume;
     s.panning = panning;
+    addSilentLeadIn(s);
     ins.samples.push_back(std::move(s));
     ins.volumeEnvelope = std::move(env);
     return ins;
@@ -39,6 +54,7 @@ XmInstrument zoned(const char* name, int firstOctave, int lastOctave, uint8_t vo
         s.name = std::string(name) + " octave " + std::to_string(octave);
         s.volume = volume;
         s.panning = panning;
+        addSilentLeadIn(s);
         ins.samples.push_back(std::move(s));
     }
     const int zones = lastOctave - firstOctave + 1;

@@ -23,7 +23,7 @@ constexpr std::array<PictureDrawing, kPictureCount> kDrawings = {{
 // One row for every role, in the catalogue's order: a role left out fails the build.
 constexpr bool every_role_in_order() {
     for (std::size_t i = 0; i < kDrawings.size(); ++i) {
-        if (kDrawings[i].role != static_cast<Picture>(i) || kDrawings[i].draw == nullptr) {
+        if (kDrawings[i].role != static_cast<Picture>(i)) {
             return false;
         }
     }

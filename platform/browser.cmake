@@ -1,0 +1,37 @@
+# The demo as a web page, built with emscripten (scripts/build-web.sh sets this up).
+# The page draws through its own SDL subset (platform/browser_sdl) and plays the module with
+# libmikmod built for the page, found under ZENTROVA_WASM_MIKMOD.
+
+if(NOT EMSCRIPTEN)
+  message(FATAL_ERROR "ZENTROVA_PLATFORM=browser is built with emscripten (emcmake cmake ...)")
+endif()
+set(ZENTROVA_WASM_MIKMOD "" CACHE PATH "Where libmikmod built for the page is installed")
+if(NOT EXISTS "${ZENTROVA_WASM_MIKMOD}/lib/libmikmod.a")
+  message(FATAL_ERROR "No libmikmod for the page under '${ZENTROVA_WASM_MIKMOD}'")
+endif()
+
+# The names the rest of the build links against, standing for the page's own pieces.
+add_library(PkgConfig::SDL12 INTERFACE IMPORTED)
+target_include_directories(PkgConfig::SDL12 INTERFACE ${PROJECT_SOURCE_DIR}/platform/browser_sdl)
+add_library(PkgConfig::SDLMIXER12 INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::SDLMIXER12 INTERFACE PkgConfig::SDL12)
+add_library(PkgConfig::MIKMOD STATIC IMPORTED)
+set_target_properties(PkgConfig::MIKMOD PROPERTIES
+  IMPORTED_LOCATION ${ZENTROVA_WASM_MIKMOD}/lib/libmikmod.a
+  INTERFACE_INCLUDE_DIRECTORIES ${ZENTROVA_WASM_MIKMOD}/include)
+
+set(ZENTROVA_MUSIC_SOURCE ${PROJECT_SOURCE_DIR}/platform/browser_music.cpp)
+
+# The page's script, its wasm and its data (the data folder, preloaded into the page's files).
+# main() runs when the page's start prompt is answered, not at load.
+function(zentrova_browser_page target)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=web
+    -sINVOKE_RUN=0
+    -sALLOW_MEMORY_GROWTH=1
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_zentrova_render_music,_zentrova_open_music
+    -sEXPORTED_RUNTIME_METHODS=callMain,ccall,FS
+    --preload-file ${PROJECT_SOURCE_DIR}/data@data)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/data)
+endfunction()

@@ -1,0 +1,104 @@
+#pragma once
+
+// The part of SDL 1.2 that the demo calls, for the web page. Emscripten's own SDL 1.2 emulation
+// keeps every surface as a 32-bit canvas and draws blits through the canvas, so it cannot hold
+// the demo's 5-6-5 screen pixel for pixel; this subset keeps surfaces as plain memory in SDL
+// 1.2's own layout and is implemented in platform/browser_sdl.cpp.
+
+#include <cstdint>
+#include <cstdio>
+
+using Uint8 = std::uint8_t;
+using Uint16 = std::uint16_t;
+using Uint32 = std::uint32_t;
+using Sint16 = std::int16_t;
+using Sint32 = std::int32_t;
+using Sint64 = std::int64_t;
+
+inline constexpr Uint32 SDL_INIT_AUDIO = 0x10;
+inline constexpr Uint32 SDL_INIT_VIDEO = 0x20;
+inline constexpr Uint32 SDL_INIT_JOYSTICK = 0x200;
+inline constexpr Uint32 SDL_SWSURFACE = 0;
+inline constexpr Uint32 SDL_FULLSCREEN = 0x80000000;
+inline constexpr int SDL_DISABLE = 0;
+
+// SDL 1.2's rectangle: a signed 16-bit corner and an unsigned 16-bit size.
+struct SDL_Rect {
+    Sint16 x, y;
+    Uint16 w, h;
+};
+
+struct SDL_PixelFormat {
+    Uint8 BitsPerPixel;
+    Uint8 BytesPerPixel;
+    Uint8 Rloss, Gloss, Bloss;
+    Uint8 Rshift, Gshift, Bshift;
+    Uint32 Rmask, Gmask, Bmask;
+};
+
+struct SDL_Surface {
+    Uint32 flags;
+    SDL_PixelFormat* format;
+    int w, h;
+    Uint16 pitch;
+    void* pixels;
+    SDL_Rect clip_rect;
+};
+
+// These surfaces are plain memory: none needs a lock.
+#define SDL_MUSTLOCK(surface) ((void)(surface), false)
+
+// A stream, as in SDL 1.2: its operations are called through the macros below.
+struct SDL_RWops {
+    int (*seek)(SDL_RWops* context, int offset, int whence);
+    int (*read)(SDL_RWops* context, void* ptr, int size, int maxnum);
+    int (*close)(SDL_RWops* context);
+    void* file;
+};
+
+inline constexpr int RW_SEEK_SET = 0;
+inline constexpr int RW_SEEK_CUR = 1;
+inline constexpr int RW_SEEK_END = 2;
+#define SDL_RWseek(ctx, offset, whence) (ctx)->seek(ctx, offset, whence)
+#define SDL_RWread(ctx, ptr, size, n) (ctx)->read(ctx, ptr, size, n)
+#define SDL_RWclose(ctx) (ctx)->close(ctx)
+
+// The events the demo looks at: the page turns its own ways of pressing Start into joystick
+// button events, as the handheld delivers them.
+inline constexpr Uint8 SDL_JOYBUTTONDOWN = 10;
+inline constexpr Uint8 SDL_JOYBUTTONUP = 11;
+inline constexpr Uint8 SDL_PRESSED = 1;
+inline constexpr Uint8 SDL_RELEASED = 0;
+
+struct SDL_JoyButtonEvent {
+    Uint8 type;
+    Uint8 which;
+    Uint8 button;
+    Uint8 state;
+};
+
+union SDL_Event {
+    Uint8 type;
+    SDL_JoyButtonEvent jbutton;
+};
+
+struct SDL_Joystick;
+
+int SDL_Init(Uint32 flags);
+Uint32 SDL_GetTicks();
+SDL_Joystick* SDL_JoystickOpen(int index);
+int SDL_ShowCursor(int toggle);
+const char* SDL_GetError();
+
+SDL_Surface* SDL_SetVideoMode(int width, int height, int bits_per_pixel, Uint32 flags);
+void SDL_FreeSurface(SDL_Surface* surface);
+int SDL_LockSurface(SDL_Surface* surface);
+void SDL_UnlockSurface(SDL_Surface* surface);
+Uint32 SDL_MapRGB(const SDL_PixelFormat* format, Uint8 r, Uint8 g, Uint8 b);
+int SDL_FillRect(SDL_Surface* surface, SDL_Rect* rect, Uint32 colour);
+int SDL_UpperBlit(SDL_Surface* source, SDL_Rect* source_rect, SDL_Surface* target,
+                  SDL_Rect* target_rect);
+
+SDL_RWops* SDL_RWFromFile(const char* path, const char* mode);
+SDL_RWops* SDL_RWFromFP(std::FILE* file, int autoclose);
+SDL_Surface* SDL_LoadBMP_RW(SDL_RWops* stream, int free_stream);
