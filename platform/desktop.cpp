@@ -1,17 +1,21 @@
 // A desktop stands in for the handheld: it has no Start button, so Escape, Return and keypad
-// Enter act as Start, and so does the window's close request. A game controller at joystick 0
-// works as on the handheld. There is no menu program to hand over to.
-#include <csignal>
+// Enter act as Start, and so do the window's close request and the usual stop signals. A game
+// controller at joystick 0 works as on the handheld. The screen is drawn sharp and at the
+// display's pace, full screen or in a window; the sound comes at a desktop's rate and with a
+// short buffer. There is no menu program to hand over to.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
+#include "platform/desktop_options.h"
+#include "platform/desktop_signals.h"
 #include "platform/platform.h"
 
 namespace platform {
 
 namespace {
 
-// A handler rather than SIG_IGN: an ignored signal would stay ignored in any program exec'd
-// later, a caught one returns to its default there.
-void drop_signal(int) {}
+DesktopOptions options;
 
 SDL_Event start_button_event(Uint8 type) {
     SDL_Event event{};
@@ -44,22 +48,57 @@ void translate_desktop_event(SDL_Event& event) {
     }
 }
 
+// sdl12-compat's own settings, read when the video mode is set. Nearest-neighbour scaling keeps
+// the pixels and the dither sharp at any size (its default is bilinear); waiting for the
+// display's refresh keeps the loop from burning a core on frames nobody sees. The demo's timing
+// comes from its clock either way. A user's own setting wins.
+void choose_display_settings() {
+    setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+    setenv("SDL12COMPAT_SYNC_TO_VBLANK", "1", 0);
+    if (options.window) {
+        setenv("SDL12COMPAT_WINDOW_SCALING", std::to_string(options.window_scale).c_str(), 1);
+    }
+}
+
+// Without an X or Wayland display SDL falls back to a video driver that shows nothing, and the
+// demo would play to no one. Returns that driver's name, unless the user chose it.
+std::optional<std::string> unasked_blind_driver() {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen != nullptr && *chosen != '\0') {
+        return std::nullopt;
+    }
+    char name[32] = "";
+    if (SDL_VideoDriverName(name, sizeof name) == nullptr) {
+        return std::nullopt;
+    }
+    const std::string driver = name;
+    if (driver != "offscreen" && driver != "dummy") {
+        return std::nullopt;
+    }
+    return driver;
+}
+
 }  // namespace
 
 const Uint8 kStartButton = 8;
 
-std::optional<int> prepare_process(int, char**) {
-    // On the handheld an interrupt or termination signal only posts SDL's quit event, which the
-    // demo ignores. Here such signals are caught and dropped the same way (SDL installs its own
-    // handlers only where a signal still has the default one), so every quit event that still
-    // arrives is the window's close request.
-    std::signal(SIGINT, drop_signal);
-    std::signal(SIGTERM, drop_signal);
+std::optional<int> prepare_process(int argc, char** argv) {
+    if (const auto status = read_desktop_options(argc, argv, options)) {
+        return status;
+    }
+    choose_display_settings();
+    catch_stop_signals();
     return std::nullopt;
 }
 
 SDL_Surface* open_screen() {
-    return SDL_SetVideoMode(320, 240, 16, SDL_FULLSCREEN);
+    if (const auto driver = unasked_blind_driver()) {
+        SDL_SetError("no display (SDL found only its %s video driver, which shows nothing)",
+                     driver->c_str());
+        return nullptr;
+    }
+    SDL_WM_SetCaption("Zentrova", "Zentrova");
+    return SDL_SetVideoMode(320, 240, 16, options.window ? 0 : SDL_FULLSCREEN);
 }
 
 void show_frame(SDL_Surface* screen) {
@@ -67,6 +106,10 @@ void show_frame(SDL_Surface* screen) {
 }
 
 int poll_event(SDL_Event* event) {
+    if (take_stop_signal()) {
+        *event = start_button_event(SDL_JOYBUTTONDOWN);
+        return 1;
+    }
     const int pending = SDL_PollEvent(event);
     if (pending) {
         translate_desktop_event(*event);
@@ -78,6 +121,13 @@ void run_frames(const std::function<bool()>& frame, const std::function<void()>&
     while (frame()) {
     }
     finish();
+}
+
+// CD quality with a 23 ms buffer, so the music starts with the picture and keeps its highs; the
+// handheld's format where a sound card cannot give that.
+std::span<const AudioFormat> audio_formats() {
+    static constexpr AudioFormat kFormats[] = {{44100, 1024}, kHandheldAudio};
+    return kFormats;
 }
 
 // A desktop has no menu program: the process simply ends.

@@ -39,6 +39,11 @@ void run_frames(const std::function<bool()>& frame, const std::function<void()>&
     finish();
 }
 
+std::span<const AudioFormat> audio_formats() {
+    static constexpr AudioFormat kFormats[] = {kHandheldAudio};
+    return kFormats;
+}
+
 void hand_off() {
     // Without the menu's directory the exec fails as well, so only the exec's outcome matters.
     [[maybe_unused]] const int changed = chdir(kMenuDirectory);

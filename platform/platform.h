@@ -4,6 +4,9 @@
 
 #include <functional>
 #include <optional>
+#include <span>
+
+#include "platform/audio_format.h"
 
 // What differs between the machines the demo runs on: the handheld it was made for, a desktop,
 // a web page. Each platform is one source file in this folder, chosen at build time; the shell
@@ -29,6 +32,9 @@ int poll_event(SDL_Event* event);
 // Calls `frame` until it returns false, then `finish` once. A web page cannot loop on its own
 // thread, so there the frames are callbacks and this returns before they run.
 void run_frames(const std::function<bool()>& frame, const std::function<void()>& finish);
+
+// The audio formats to open, best first: the next is tried when one cannot be had.
+std::span<const AudioFormat> audio_formats();
 
 // Called last, after shutdown: the handheld hands the process over to its menu program; a
 // platform without one returns.

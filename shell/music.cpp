@@ -4,18 +4,27 @@
 #include <string>
 
 #include "base/data_file.h"
+#include "platform/platform.h"
 
 namespace {
 
 constexpr const char* kMusicPath = "data/zentrova.xm";
-constexpr int kRate = 11025;
 constexpr int kChannels = 2;
-constexpr int kBufferSamples = 4096;
+
+// Opens audio in the first of the platform's formats that can be had.
+bool open_audio() {
+    for (const platform::AudioFormat& format : platform::audio_formats()) {
+        if (Mix_OpenAudio(format.rate, AUDIO_S16LSB, kChannels, format.buffer_samples) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
 void Music::start() {
-    if (Mix_OpenAudio(kRate, AUDIO_S16LSB, kChannels, kBufferSamples) != 0) {
+    if (!open_audio()) {
         std::fprintf(stderr, "zentrova: cannot open audio, running silent: %s\n", Mix_GetError());
         return;
     }

@@ -6,7 +6,7 @@
 // cannot load, the demo runs silent with its timing unchanged.
 class Music {
   public:
-    // Opens audio at the handheld's rate, loads the module and starts it once.
+    // Opens audio in the platform's format, loads the module and starts it once.
     void start();
     // Halts the music and frees the module.
     void stop();

@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
 # Runs the real demo under a private X server, from a data folder made for the run, with its
 # clock, its audio device or its data spoiled, or beside the capture tool.
-#   real_demo_test.sh MODE DEMO FIXTURES TICKS_SHIM [SPOIL]
-#   real_demo_test.sh same_as_capture DEMO FIXTURES TICKS_SHIM SCREEN_SHIM CAPTURE COMPARE
 # MODE: sanitizers  a few seconds with every file in place, ended with Escape: no report from
 #                   AddressSanitizer, UBSan or LeakSanitizer (system libraries' leaks excepted)
 #       valgrind    the whole demo, 500 ms of demo time a frame, under memcheck: no invalid
@@ -11,14 +9,23 @@
 #       stalls      2.3 s between frames: the last frame is the first at 70000 or later
 #       no_audio    an audio driver that cannot open: one warning, silent, timing unchanged
 #       music       the module spoiled as SPOIL says (or intact): a warning exactly when silent
+#       audio       the audio format opened, as CASE says: desktop (44100 Hz, 1024 samples),
+#                   fallback (the desktop's refused: the handheld's), handheld (its build: 11025
+#                   Hz, 4096 samples)
 #       same_as_capture  the screen the demo shows in the static and in the dissolve, while its
 #                   music plays, is the capture tool's frame at the same demo time, noise included
+#   real_demo_test.sh MODE DEMO FIXTURES TICKS_SHIM AUDIO_SHIM [SPOIL | CASE]
+#   real_demo_test.sh same_as_capture DEMO FIXTURES TICKS_SHIM AUDIO_SHIM SCREEN_SHIM CAPTURE
+#                     COMPARE
+# Every run logs its clock readings through the ticks shim, so the script waits on the demo's
+# own frames rather than on the wall clock.
 set -uo pipefail
 mode=$1
 demo=$(realpath "$2")
 fixtures=$(realpath "$3")
 shim=$(realpath "$4")
-spoil=${5:-}
+audio_shim=$(realpath "$5")
+spoil=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 work=$(mktemp -d)
@@ -37,55 +44,60 @@ fail() {
     done
     exit 1
 }
-now_ms() { date +%s%3N; }
-
 make_data() {
     "$fixtures" "$work/run" "$root/data" "$@" || fail "cannot make the data folder"
 }
 
 source "$root/tests/support/x_server.sh"
+source "$root/tests/support/demo_process.sh"
 
 # The clock the demo sees, as the shim describes it: its start, and either its speed against
-# real time or its advance at each reading. A sanitized program needs its runtime loaded first.
+# real time or its advance at each reading.
 use_clock() {
-    export TICKS_SHIM_FROM=$1 TICKS_SHIM_LOG="$work/ticks"
+    export TICKS_SHIM_FROM=$1
     case $2 in
     speed=*) export TICKS_SHIM_SPEED=${2#speed=} ;;
     advance=*) export TICKS_SHIM_ADVANCE=${2#advance=} ;;
     esac
-    preload="${libasan:+$libasan }$shim${more_preload:+ $more_preload}"
 }
-preload=""
+# The real clock unless use_clock says otherwise; the audio shim logs what reaches the device.
+# A sanitized program needs its runtime loaded before the shims.
+export TICKS_SHIM_LOG="$work/ticks" AUDIO_SHIM_LOG="$work/audio"
 more_preload=""
+preloads() { echo "${libasan:+$libasan }$shim $audio_shim${more_preload:+ $more_preload}"; }
 
-# Starts the demo (with any wrapper given) from the data folder and waits for its window.
+# Starts the demo (with any wrapper given) from the data folder and waits for its first frame.
 start_demo() {
-    (cd "$work/run" && exec env ${preload:+LD_PRELOAD="$preload"} "$@" "$demo") 2>"$work/stderr" &
+    (cd "$work/run" && exec env LD_PRELOAD="$(preloads)" "$@" "$demo") 2>"$work/stderr" &
     demo_pid=$!
-    for _ in $(seq 600); do
-        [[ -n "$(xdotool search --onlyvisible --name '' 2>/dev/null)" ]] && return 0
-        kill -0 "$demo_pid" 2>/dev/null || fail "the demo exited before its window appeared"
+    for _ in $(seq 6000); do
+        (($(frames_drawn) > 0)) && return 0
+        kill -0 "$demo_pid" 2>/dev/null || fail "the demo exited before its first frame"
         sleep 0.05
     done
-    fail "no window appeared"
+    fail "no frame within five minutes"
 }
 
-# Waits up to $1 ms for the demo to exit; sets status.
-wait_exit() {
-    local deadline=$(($(now_ms) + $1))
-    while kill -0 "$demo_pid" 2>/dev/null; do
-        (($(now_ms) < deadline)) || return 1
+# The demo time of the latest frame.
+latest_demo_time() {
+    mapfile -t ticks <"$work/ticks"
+    echo $(((ticks[-1] - ticks[0] + 400) & 0xFFFFFFFF))
+}
+
+# Waits until the demo's own clock has reached $1 ms of demo time.
+wait_for_demo_time() {
+    until (($(latest_demo_time) >= $1)); do
+        kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before demo time $1"
         sleep 0.05
     done
-    wait "$demo_pid"
-    status=$?
-    demo_pid=""
-    return 0
 }
 
+# Escape, then the demo must stop drawing well before its end and exit; a loaded machine may take
+# its time over the shutdown and the sanitizers' checks at exit.
 end_with_escape() {
     xdotool key Escape
-    wait_exit 10000 || fail "the demo still runs ten seconds after Escape"
+    wait_exit 120 || fail "the demo still runs two minutes after its last frame, after Escape"
+    (($(latest_demo_time) < 70000)) || fail "Escape did not end the demo before its end"
 }
 
 expect_clean_exit() {
@@ -126,7 +138,7 @@ run_whole_demo() {
     use_clock "$1" "$2"
     shift 2
     start_demo "$@"
-    wait_exit 120000 || fail "the demo did not end by itself"
+    wait_exit 120 || fail "the demo stopped drawing for two minutes but did not end"
     expect_clean_exit
     check_demo_times
 }
@@ -137,11 +149,12 @@ sanitizers)
     make_data
     start_x
     start_demo
-    sleep 4
+    # Into the static pass, the first layer that draws.
+    wait_for_demo_time 4400
     end_with_escape
     expect_clean_exit
     [[ -z "$(warnings)" ]] || fail "warnings with every file in place"
-    echo "four seconds, ended with Escape: no sanitizer report, leak checks on"
+    echo "four seconds of demo time, ended with Escape: no sanitizer report, leak checks on"
     ;;
 valgrind)
     [[ -z "$libasan" ]] || { echo "SKIPPED: valgrind needs the plain demo (ZENTROVA_PLAIN_DEMO), not a sanitized one"; exit 0; }
@@ -193,15 +206,20 @@ music)
     fi
     start_x
     start_demo
-    # The module may open quietly: listen for up to four seconds.
+    # The module may open quietly: listen to its first four seconds as the device receives them.
     heard=silence
-    for _ in $(seq 40); do
-        if [[ -s "$work/sound.raw" ]] && tr -d '\0' <"$work/sound.raw" | head -c1 | grep -q .; then
-            heard=sound
+    listened=0
+    for _ in $(seq 2400); do
+        rate=$(awk '/^opened/ {print $2}' "$work/audio")
+        listened=$(stat -c %s "$work/sound.raw" 2>/dev/null || echo 0)
+        if [[ -n $rate ]] && ((listened >= rate * 4 * 4)); then
             break
         fi
-        sleep 0.1
+        kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended while it was listened to"
+        sleep 0.05
     done
+    [[ -n $rate ]] && ((listened >= rate * 4 * 4)) || fail "the device received under four seconds in two minutes"
+    (($(head -c $((rate * 4 * 4)) "$work/sound.raw" | tr -d '\0' | wc -c) > 0)) && heard=sound
     end_with_escape
     expect_clean_exit
     [[ -s "$work/sound.raw" ]] || fail "the audio device received nothing"
@@ -223,8 +241,39 @@ music)
         ;;
     esac
     ;;
+audio)
+    make_data
+    start_x
+    case "$spoil" in
+    desktop) expected="opened 44100 1024" ;;
+    fallback)
+        export AUDIO_SHIM_REFUSE_RATE=44100
+        expected=$'refused 44100\nopened 11025 4096'
+        ;;
+    handheld)
+        # The handheld build ends by itself; its clock runs twenty times faster.
+        expected="opened 11025 4096"
+        run_whole_demo 1000 speed=20
+        ;;
+    esac
+    if [[ $spoil != handheld ]]; then
+        start_demo
+        # The music is heard: the mixer fills a buffer that is not silence.
+        until grep -q '^sound' "$work/audio"; do
+            (($(latest_demo_time) < 30000)) || fail "no sound in the first 30 seconds of the demo"
+            kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before a sound"
+            sleep 0.05
+        done
+        end_with_escape
+        expect_clean_exit
+    fi
+    [[ "$(grep -E '^(opened|refused)' "$work/audio")" == "$expected" ]] ||
+        fail "audio opened as '$(grep -E '^(opened|refused)' "$work/audio")', not '$expected'"
+    [[ -z "$(warnings)" ]] || fail "warnings: $(warnings)"
+    echo "$spoil: ${expected//$'\n'/, }, no warning"
+    ;;
 same_as_capture)
-    screen_shim=$(realpath "$5") capture=$(realpath "$6") compare=$(realpath "$7")
+    screen_shim=$(realpath "$6") capture=$(realpath "$7") compare=$(realpath "$8")
     # 37 ms of demo time a frame: flip 300 is at 11537, inside the static while the second word
     # forms, and flip 450 at 17087, early in the dissolve. Each frame's noise depends on every
     # frame before it, and the music plays all along on its own thread.

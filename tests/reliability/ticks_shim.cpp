@@ -1,10 +1,12 @@
 // Preloaded into the real demo so a test controls its millisecond clock. SDL_GetTicks as the
-// program sees it becomes
-//     TICKS_SHIM_FROM + floor(real elapsed ms * TICKS_SHIM_SPEED / TICKS_SHIM_STEP) *
-//     TICKS_SHIM_STEP
-// in unsigned 32-bit arithmetic, so the counter can be started just short of its wrap, run
-// faster than real time, or move in long stalls. Every value handed to the program's own code
-// (not to SDL's libraries or threads) is logged, one per line, to TICKS_SHIM_LOG.
+// program sees it becomes, in unsigned 32-bit arithmetic,
+//     TICKS_SHIM_FROM + real elapsed ms * TICKS_SHIM_SPEED
+// or, with TICKS_SHIM_ADVANCE, TICKS_SHIM_FROM + ADVANCE * (the program's readings so far), or,
+// with TICKS_SHIM_HOLD, TICKS_SHIM_FROM at the program's first reading (its clock base) and
+// FROM + HOLD ever after. So the counter can be started just short of its wrap, run faster
+// than real time, move in long stalls, or stand still at one demo time. Every value handed to the
+// program's own code (not to SDL's libraries or threads) is logged, one per line, to
+// TICKS_SHIM_LOG.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -26,6 +29,7 @@ struct Shim {
     Uint32 from = 0;
     std::uint64_t speed = 1;
     Uint32 advance = 0;
+    std::optional<Uint32> hold;
     Uint32 readings = 0;
     int log = -1;
     ElfW(Addr) program_start = 0;
@@ -66,6 +70,9 @@ Shim& shim() {
         made.from = static_cast<Uint32>(number_from("TICKS_SHIM_FROM", made.real_start));
         made.speed = number_from("TICKS_SHIM_SPEED", 1);
         made.advance = static_cast<Uint32>(number_from("TICKS_SHIM_ADVANCE", 0));
+        if (std::getenv("TICKS_SHIM_HOLD") != nullptr) {
+            made.hold = static_cast<Uint32>(number_from("TICKS_SHIM_HOLD", 0));
+        }
         if (const char* path = std::getenv("TICKS_SHIM_LOG")) {
             made.log = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
         }
@@ -84,7 +91,10 @@ extern "C" Uint32 SDL_GetTicks() {
     const bool from_program =
         gettid() == s.main_thread && caller >= s.program_start && caller < s.program_end;
     Uint32 ticks = 0;
-    if (s.advance > 0) {
+    if (s.hold) {
+        ticks = s.from + (s.readings > 0 ? *s.hold : 0);
+        s.readings += from_program ? 1 : 0;
+    } else if (s.advance > 0) {
         ticks = s.from + s.advance * (from_program ? s.readings++ : s.readings);
     } else {
         const std::uint64_t elapsed = static_cast<Uint32>(s.real() - s.real_start);

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Runs the real demo binary as a user would, under a private X server.
-#   demo_run_test.sh DEMO MODE
-# MODE: escape    Escape ends the demo within a second, with status 0
-#       signal    an interrupt signal does not end it; Escape still does
+#   demo_run_test.sh DEMO MODE TICKS_SHIM
+# MODE: escape    Escape ends the demo at once (no more than two frames later), with status 0
+#       signal    SIGINT, SIGTERM and SIGHUP each end it the same way, with status 0
+#       options   --help prints the usage (status 0); any argument it does not take prints it
+#                 on stderr with status 2, before any window opens
 #       full      left alone it ends by itself after 70 seconds
-#       handoff   (the handheld build, with the ticks shim as a third argument) at the end the
-#                 process becomes the menu program, run in its folder
-#       nodisplay without a display it reports the video mode and exits with status 1
+#       handoff   (the handheld build) at the end the process becomes the menu program, run in
+#                 its folder
+#       nodisplay with no display and no video driver chosen it reports the video mode and exits
+#                 with status 1; a driver that shows nothing, chosen on purpose, is used
 set -uo pipefail
 demo=$(realpath "$1")
 mode=$2
+shim=$(realpath "$3")
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'kill "${xvfb_pid:-}" "${demo_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
@@ -17,85 +21,88 @@ trap 'kill "${xvfb_pid:-}" "${demo_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy
 # Leaks inside the system's X and SDL libraries are not the demo's; memory checks run elsewhere.
 export ASAN_OPTIONS=detect_leaks=0
+# The ticks shim logs every frame's clock reading, so the tests follow the demo's progress. A
+# sanitized program needs its runtime loaded before it.
+libasan=$(ldd "$demo" | awk '/libasan/ {print $3}')
+export LD_PRELOAD="${libasan:+$libasan }$shim" TICKS_SHIM_LOG="$work/ticks"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-now_ms() { date +%s%3N; }
 
 source "$root/tests/support/x_server.sh"
-
-# The demo has finished its start-up once SDL's audio thread runs: audio opens after the video
-# mode (whose window SDL may create twice) and right before the music starts and the frames begin.
-wait_until_running() {
-    for _ in $(seq 400); do
-        grep -qs '^SDLAudio' /proc/"$demo_pid"/task/*/comm && return 0
-        if ! kill -0 "$demo_pid" 2>/dev/null; then
-            wait "$demo_pid"
-            # 99: the hand-off test's own set-up could not be made here.
-            [[ $? -eq 99 ]] && { echo "SKIPPED: an overlay cannot be mounted on /usr here"; exit 0; }
-            fail "the demo exited during start-up: $(cat "$work/stderr")"
-        fi
-        sleep 0.05
-    done
-    fail "the demo did not finish its start-up within 20 seconds"
-}
+source "$root/tests/support/demo_process.sh"
 
 # Starts the demo from the project root, where data/ is, and waits until its frames run.
 start_demo() {
-    (cd "$root" && exec "$demo") 2>"$work/stderr" &
+    (cd "$root" && exec "$demo" "$@") 2>"$work/stderr" &
     demo_pid=$!
-    wait_until_running
+    wait_until_running || fail "the demo exited during start-up (status $status): $(cat "$work/stderr")"
+    wait_for_frames 0
 }
 
-# Waits up to $1 ms for the demo to exit; sets status, or returns 1 if it still runs.
-wait_exit() {
-    local timeout_ms=$1
-    # The watchdog writes nothing to the test's output, and its sleep is ended with it, so ctest
-    # does not wait for it.
-    (sleep "$((timeout_ms / 1000)).$(printf %03d $((timeout_ms % 1000)))" && touch "$work/timed-out" &&
-        kill -KILL "$demo_pid") >/dev/null 2>&1 &
-    local watchdog=$!
-    wait "$demo_pid"
-    status=$?
-    pkill -P "$watchdog" 2>/dev/null
-    kill "$watchdog" 2>/dev/null
-    wait "$watchdog" 2>/dev/null
-    demo_pid=""
-    [[ ! -e "$work/timed-out" ]]
-}
-
-press_escape_and_time() {
-    local pressed=$(now_ms)
-    xdotool key Escape
-    wait_exit 1000 || fail "the demo still runs one second after Escape"
-    echo "ended $(($(now_ms) - pressed)) ms after Escape, status $status"
+# Does $1 (a command that asks the demo to stop), then expects it to draw at most two more
+# frames (the one under way and the one that sees the request) and to end with status 0. The
+# demo is paused while the request is made, so the count does not depend on how fast the
+# request travels.
+expect_prompt_stop() {
+    local before after
+    kill -STOP "$demo_pid"
+    until [[ $(awk '{print $3}' /proc/"$demo_pid"/stat 2>/dev/null) == T ]]; do sleep 0.01; done
+    before=$(frames_drawn)
+    "$@"
+    kill -CONT "$demo_pid"
+    wait_exit 60 || fail "the demo still runs a minute after its last frame, following: $*"
+    after=$(frames_drawn)
+    [[ $status -eq 0 ]] || fail "status $status after: $*"
+    ((after - before <= 2)) || fail "$((after - before)) frames drawn after: $*"
+    echo "$*: ended $((after - before)) frames later, status 0"
 }
 
 case "$mode" in
 escape)
     start_x
     start_demo
-    press_escape_and_time
-    [[ $status -eq 0 ]] || fail "status $status after Escape"
+    expect_prompt_stop xdotool key Escape
     ;;
 signal)
     start_x
-    start_demo
-    kill -INT "$demo_pid"
-    kill -TERM "$demo_pid"
-    sleep 0.5
-    kill -0 "$demo_pid" 2>/dev/null || fail "an interrupt or termination signal ended the demo"
-    press_escape_and_time
-    [[ $status -eq 0 ]] || fail "status $status after Escape"
+    for signal in INT TERM HUP; do
+        start_demo
+        expect_prompt_stop kill -"$signal" "$demo_pid"
+    done
+    ;;
+options)
+    # No display is needed: the command line is read before SDL starts.
+    unset DISPLAY
+    (cd "$root" && exec "$demo" --help) >"$work/stdout" 2>"$work/stderr"
+    status=$?
+    [[ $status -eq 0 ]] || fail "--help: status $status"
+    grep -q '^usage: zentrova \[--window \[SCALE\]\]' "$work/stdout" || fail "--help: no usage"
+    [[ ! -s "$work/stderr" ]] || fail "--help wrote to stderr: $(cat "$work/stderr")"
+    bad_lines=("--bogus" "-h" "--window 0" "--window 9" "--window x" "--window 2.5"
+        "--window 3 extra" "--window --window" "--help=1")
+    for line in "${bad_lines[@]}"; do
+        # shellcheck disable=SC2086 # each line is the argument list itself
+        (cd "$root" && exec "$demo" $line) >"$work/stdout" 2>"$work/stderr"
+        status=$?
+        [[ $status -eq 2 ]] || fail "'$line': status $status, not 2"
+        grep -q '^usage: zentrova' "$work/stderr" || fail "'$line': no usage on stderr"
+        [[ ! -s "$work/stdout" ]] || fail "'$line' wrote to stdout"
+        [[ ! -s "$work/ticks" ]] || fail "'$line': the demo started"
+    done
+    echo "--help: usage, status 0; ${#bad_lines[@]} bad command lines: usage on stderr, status 2"
     ;;
 full)
     start_x
-    started=$(now_ms)
     start_demo
-    wait_exit 90000 || fail "the demo still runs after 90 seconds"
-    took=$(($(now_ms) - started))
-    echo "ended by itself after $took ms, status $status"
-    ((took >= 69000)) || fail "ended after $took ms, before the 70 seconds"
+    # It ends when its own clock says so: as long as it draws, it is given time.
+    wait_exit 60 || fail "the demo stopped drawing but did not exit"
     [[ $status -eq 0 ]] || fail "status $status"
+    mapfile -t ticks <"$work/ticks"
+    last_time=$((ticks[-1] - ticks[0] + 400))
+    previous_time=$((ticks[-2] - ticks[0] + 400))
+    ((last_time >= 70000 && previous_time < 70000)) ||
+        fail "the last two frames were at $previous_time and $last_time"
+    echo "ended by itself after $((${#ticks[@]} - 1)) frames, the last at demo time $last_time, status 0"
     ;;
 handoff)
     # A private mount namespace with an overlay on /usr holds a stand-in menu program at the
@@ -113,17 +120,19 @@ MENU
     chmod +x "$work/upper/gp2x/gp2xmenu"
     start_x
     # The handheld has no keys to press: its clock runs ten times faster, so it ends by itself
-    # within seconds. A sanitized program needs its runtime loaded before the clock.
-    shim=$(realpath "$3")
-    libasan=$(ldd "$demo" | awk '/libasan/ {print $3}')
+    # within seconds.
     cat >"$work/inside.sh" <<INSIDE
 mount -t overlay overlay -o lowerdir=/usr,upperdir=$work/upper,workdir=$work/overlay-work /usr || exit 99
-cd "$root" && TICKS_SHIM_SPEED=10 LD_PRELOAD="${libasan:+$libasan }$shim" exec "$demo"
+cd "$root" && TICKS_SHIM_SPEED=10 LD_PRELOAD="$LD_PRELOAD" exec "$demo"
 INSIDE
-    unshare --mount --propagation private bash "$work/inside.sh" 2>"$work/stderr" &
+    env -u LD_PRELOAD unshare --mount --propagation private bash "$work/inside.sh" 2>"$work/stderr" &
     demo_pid=$!
-    wait_until_running
-    wait_exit 120000 || fail "the demo did not end by itself"
+    if ! wait_until_running; then
+        # 99: the overlay cannot be mounted here.
+        [[ $status -eq 99 ]] && { echo "SKIPPED: an overlay cannot be mounted on /usr here"; exit 0; }
+        fail "the demo exited during start-up: $(cat "$work/stderr")"
+    fi
+    wait_exit 60 || fail "the demo stopped drawing but did not end"
     [[ -f "$work/menu-ran" ]] || fail "the menu program was not run (status $status): $(cat "$work/stderr")"
     mapfile -t seen <"$work/menu-ran"
     [[ "${seen[0]}" == /usr/gp2x ]] || fail "the menu ran in ${seen[0]}, not /usr/gp2x"
@@ -134,12 +143,24 @@ INSIDE
     ;;
 nodisplay)
     unset DISPLAY WAYLAND_DISPLAY
-    (cd "$root" && SDL_VIDEODRIVER=x11 exec "$demo") 2>"$work/stderr"
-    status=$?
-    grep -q '^zentrova: cannot set the 320x240 16-bit video mode: ' "$work/stderr" ||
-        fail "no video mode error line: $(cat "$work/stderr")"
-    [[ $status -eq 1 ]] || fail "status $status without a display"
-    echo "without a display: '$(grep 'video mode' "$work/stderr")', status 1"
+    # No driver chosen: SDL falls back to one that shows nothing. A driver that needs the
+    # missing display: it fails to set the mode.
+    for driver in "" x11; do
+        (cd "$root" && exec env ${driver:+SDL_VIDEODRIVER=$driver} "$demo") 2>"$work/stderr"
+        status=$?
+        line=$(grep '^zentrova: cannot set the 320x240 16-bit video mode: ' "$work/stderr") ||
+            fail "driver '${driver:-none chosen}': no video mode error line: $(cat "$work/stderr")"
+        [[ $status -eq 1 ]] || fail "driver '${driver:-none chosen}': status $status"
+        echo "driver ${driver:-none chosen}: '$line', status 1"
+    done
+    # Chosen on purpose, the offscreen driver is what the user asked for: the demo plays to the
+    # end (its clock twenty times faster) without the error.
+    (cd "$root" && SDL_VIDEODRIVER=offscreen TICKS_SHIM_SPEED=20 exec "$demo") 2>"$work/stderr" &
+    demo_pid=$!
+    wait_exit 60 || fail "offscreen on purpose: the demo stopped drawing but did not exit"
+    [[ $status -eq 0 ]] || fail "offscreen on purpose: status $status: $(cat "$work/stderr")"
+    ! grep -q 'video mode' "$work/stderr" || fail "offscreen on purpose: $(cat "$work/stderr")"
+    echo "driver offscreen on purpose: $(frames_drawn) frames, status 0"
     ;;
 *)
     fail "unknown mode $mode"

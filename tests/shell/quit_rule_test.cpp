@@ -6,6 +6,13 @@
 
 #include "platform/platform.h"
 
+// sdl12-compat drops the surface of a windowed video mode at SDL_Quit without freeing it. The
+// stack LeakSanitizer records ends in SDL2, which has no frame pointers, so the library is named:
+// nothing else in this test allocates through it.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libSDL2-2.0.so\n";
+}
+
 namespace {
 
 SDL_Event joystick_button(Uint8 type, Uint8 button) {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <span>
+
+namespace platform {
+
+// An audio format the demo asks SDL_mixer for: samples a second and the samples in one buffer
+// (always signed 16-bit stereo). The music starts in the first buffer mixed after it is
+// started, so the buffer's length is how late the sound may come after the picture's clock.
+struct AudioFormat {
+    int rate;
+    int buffer_samples;
+};
+
+// The handheld's own format: 4096 samples at 11025 Hz, 371 ms a buffer.
+inline constexpr AudioFormat kHandheldAudio{11025, 4096};
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#include "platform/desktop_options.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+
+namespace platform {
+
+namespace {
+
+constexpr int kMinScale = 1;
+constexpr int kMaxScale = 8;
+
+void print_usage(std::FILE* stream) {
+    std::fprintf(stream,
+                 "usage: zentrova [--window [SCALE]]\n"
+                 "Plays the 70-second demo full screen; run it from the folder that holds data/.\n"
+                 "  --window [SCALE]  play it in a window SCALE times the 320x240 screen (%d to "
+                 "%d, default %d)\n"
+                 "  --help            show this and exit\n"
+                 "Escape, Return, keypad Enter, closing the window or Ctrl-C end it early.\n",
+                 kMinScale, kMaxScale, DesktopOptions{}.window_scale);
+}
+
+std::optional<int> parse_scale(std::string_view text) {
+    int scale = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+    if (error != std::errc{} || end != text.data() + text.size() || scale < kMinScale ||
+        scale > kMaxScale) {
+        return std::nullopt;
+    }
+    return scale;
+}
+
+int refuse(const char* what, std::string_view argument) {
+    std::fprintf(stderr, "zentrova: %s '%.*s'\n", what, static_cast<int>(argument.size()),
+                 argument.data());
+    print_usage(stderr);
+    return 2;
+}
+
+int refuse_scale(const char* scale) {
+    std::fprintf(stderr,
+                 "zentrova: the window's scale must be a whole number from %d to %d, not '%s'\n",
+                 kMinScale, kMaxScale, scale);
+    print_usage(stderr);
+    return 2;
+}
+
+}  // namespace
+
+std::optional<int> read_desktop_options(int argc, char** argv, DesktopOptions& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help") {
+            print_usage(stdout);
+            return 0;
+        }
+        if (argument != "--window" || options.window) {
+            return refuse("unexpected argument", argument);
+        }
+        options.window = true;
+        // The scale is optional: a following number is it, a following option is not.
+        if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) {
+            const auto scale = parse_scale(argv[++i]);
+            if (!scale) {
+                return refuse_scale(argv[i]);
+            }
+            options.window_scale = *scale;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace platform

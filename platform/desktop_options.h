@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+
+namespace platform {
+
+// What the desktop's command line asks for: full screen (the default), or a window at a whole
+// multiple of the 320x240 screen.
+struct DesktopOptions {
+    bool window = false;
+    int window_scale = 3;
+};
+
+// Reads `zentrova [--window [SCALE]] [--help]`. For --help, prints the usage on stdout and
+// returns status 0; for anything else it does not take, prints the usage on stderr and returns
+// status 2; otherwise fills `options` and returns nothing.
+std::optional<int> read_desktop_options(int argc, char** argv, DesktopOptions& options);
+
+}  // namespace platform
