@@ -8,11 +8,16 @@
 inline constexpr std::uint16_t kWhite = 0xFFFF;
 inline constexpr std::uint16_t kBlack = 0;
 
-// The greys the noise layers draw, mapped once for the screen's format so they do not call
-// SDL_MapRGB for every pixel.
+// Colours that never change during the run, mapped once for the screen's format so the pixel
+// layers do not call SDL_MapRGB for every pixel they write.
 struct Palette {
     // grey[v] is the screen pixel of the grey of level v. The noise layers reach level 125.
     std::array<std::uint16_t, 128> grey{};
+    // Each falling drop's main (plus-shaped) colour and its corner colour; the drops' own unit
+    // says what they are and maps them (map_drop_colours).
+    std::array<std::uint16_t, 128> drop_main{};
+    std::array<std::uint16_t, 128> drop_edge{};
 };
 
+// The greys; the drops' colours are left for their unit to map.
 Palette make_palette(const SDL_PixelFormat* format);

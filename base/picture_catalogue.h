@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 // The eight pictures, in load order. The same order is used for release.
 enum class Picture : std::size_t {
@@ -32,4 +33,9 @@ inline constexpr const char* kMusicFile = "zentrova.xm";
 
 constexpr const char* picture_file(Picture role) {
     return kPictureFiles[static_cast<std::size_t>(role)];
+}
+
+// The path the demo and the capture load the module from, relative to their working directory.
+inline std::string music_path() {
+    return std::string(kDataDirectory) + "/" + kMusicFile;
 }

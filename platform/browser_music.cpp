@@ -47,7 +47,7 @@ void Music::start() {
                      emscripten_run_script_string("Module.zentrovaAudioError"));
         return;
     }
-    const std::string path = std::string(kDataDirectory) + "/" + kMusicFile;
+    const std::string path = music_path();
     std::string reason;
     switch (player.open(path, kRate, reason)) {
         case ModulePlayer::Opened::Playing:

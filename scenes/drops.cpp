@@ -1,7 +1,5 @@
 #include "scenes/drops.h"
 
-#include <array>
-
 namespace {
 
 // Until the full spread the drops draw apart from a common start row; from then on each sits at
@@ -43,16 +41,15 @@ DropColours drop_colours(int drop) {
     return {{157 - a, 52 - g, 127 - a}, {155 - a, 51 - g, 125 - a}};
 }
 
-void draw_drops(std::int32_t demo_time, const DrawContext& ctx) {
-    // The colours never change, but mapping 256 of them costs far less than the frame's flip,
-    // and keeps the layer free of state.
-    std::array<std::uint16_t, kDropCount> main_colour;
-    std::array<std::uint16_t, kDropCount> edge_colour;
+void map_drop_colours(const SDL_PixelFormat* format, Palette& palette) {
     for (int k = 0; k < kDropCount; ++k) {
         const DropColours colours = drop_colours(k);
-        main_colour[k] = map(ctx.screen->format, colours.main);
-        edge_colour[k] = map(ctx.screen->format, colours.edge);
+        palette.drop_main[k] = map(format, colours.main);
+        palette.drop_edge[k] = map(format, colours.edge);
     }
+}
+
+void draw_drops(std::int32_t demo_time, const DrawContext& ctx) {
     const ScreenLock lock(ctx.screen);
     const std::int32_t elapsed = demo_time - timeline::kDrops.start;
     const std::int32_t fall = elapsed / 5;
@@ -60,8 +57,8 @@ void draw_drops(std::int32_t demo_time, const DrawContext& ctx) {
     for (int k = 0; k < kDropCount; ++k) {
         const int row = kBandTopRow + (fall + ((spread * drop_phase(k)) >> 11)) % kBandRows;
         const int column = kBandLeftColumn + drop_column_offset(k);
-        const std::uint16_t main = main_colour[k];
-        const std::uint16_t edge = edge_colour[k];
+        const std::uint16_t main = ctx.palette.drop_main[k];
+        const std::uint16_t edge = ctx.palette.drop_edge[k];
         // A plus in the main colour with its corners in the edge colour, in this order, so
         // overlapping drops cover each other the same way on every frame.
         put(lock, column, row, main);

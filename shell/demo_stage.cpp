@@ -1,10 +1,13 @@
 #include "shell/demo_stage.h"
 
+#include "scenes/drops.h"
+
 DemoStage::DemoStage(SDL_Surface* screen) : screen_(screen) {
     pictures_.load();
     delays_ = fill_block_delay_table(noise_);
     if (screen_ != nullptr) {
         palette_ = make_palette(screen_->format);
+        map_drop_colours(screen_->format, palette_);
     }
 }
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "base/data_file.h"
+#include "base/picture_catalogue.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr const char* kMusicPath = "data/zentrova.xm";
 constexpr int kChannels = 2;
 
 // Opens audio in the first of the platform's formats that can be had.
@@ -24,20 +24,21 @@ bool open_audio() {
 }  // namespace
 
 void Music::start() {
+    const std::string path = music_path();
     if (!open_audio()) {
         std::fprintf(stderr, "zentrova: cannot open audio, running silent: %s\n", Mix_GetError());
         return;
     }
     // A FIFO in its place would block the loader for ever.
-    const std::string refusal = data_file_refusal(kMusicPath);
+    const std::string refusal = data_file_refusal(path.c_str());
     if (!refusal.empty()) {
-        std::fprintf(stderr, "zentrova: cannot load %s, running silent: %s\n", kMusicPath,
+        std::fprintf(stderr, "zentrova: cannot load %s, running silent: %s\n", path.c_str(),
                      refusal.c_str());
         return;
     }
-    music_ = Mix_LoadMUS(kMusicPath);
+    music_ = Mix_LoadMUS(path.c_str());
     if (music_ == nullptr) {
-        std::fprintf(stderr, "zentrova: cannot load %s, running silent: %s\n", kMusicPath,
+        std::fprintf(stderr, "zentrova: cannot load %s, running silent: %s\n", path.c_str(),
                      Mix_GetError());
         return;
     }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/picture_catalogue.h"
 #include "tools/capture/capture_summary.h"
 #include "tools/capture/headless_demo.h"
 #include "tools/capture/interrupt_cleanup.h"
@@ -21,8 +22,6 @@
 #include "tools/capture/video_encoder.h"
 
 namespace {
-
-constexpr const char* kModulePath = "data/zentrova.xm";
 
 // Prints a failure as one message (ffmpeg's own lines may follow it) and gives status 1.
 int fail(std::string message) {
@@ -123,7 +122,8 @@ bool write_music(const CaptureOptions& options, const FrameSpan& span,
         requests.push_back({outputs.video_sound->path(), "the video's sound",
                             sound_under_frames(span, options.fps, options.sample_rate)});
     }
-    return requests.empty() || write_music_files(kModulePath, options.sample_rate, requests, error);
+    return requests.empty() ||
+           write_music_files(music_path(), options.sample_rate, requests, error);
 }
 
 // Renders every frame up to the span's end (the static needs the earlier ones) and writes or
