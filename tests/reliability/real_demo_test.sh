@@ -178,6 +178,9 @@ wrap)
     ((wraps == 1)) || fail "the tick counter wrapped $wraps times, not once"
     ;;
 stalls)
+    # What this run checks is its frames; LeakSanitizer's exit-time scan has crashed on a loaded
+    # machine ("Tracer caught signal 11"), and the leak checks have a run of their own.
+    export ASAN_OPTIONS=detect_leaks=0
     make_data
     start_x
     # 2300 ms between frames: whole windows (the words' pieces, the edge flash) fall between
@@ -273,6 +276,9 @@ audio)
     echo "$spoil: ${expected//$'\n'/, }, no warning"
     ;;
 same_as_capture)
+    # What this run checks is its frames; LeakSanitizer's exit-time scan has crashed on a loaded
+    # machine ("Tracer caught signal 11"), and the leak checks have a run of their own.
+    export ASAN_OPTIONS=detect_leaks=0
     screen_shim=$(realpath "$6") capture=$(realpath "$7") compare=$(realpath "$8")
     # 37 ms of demo time a frame: flip 300 is at 11537, inside the static while the second word
     # forms, and flip 450 at 17087, early in the dissolve. Each frame's noise depends on every
