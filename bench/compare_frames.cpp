@@ -1,15 +1,14 @@
 // zentrova-compare-frames DIR_A DIR_B: checks that two frame folders written by zentrova-capture
 // hold the same frames, pixel for pixel. The PNG bytes may differ (compression settings); the
 // decoded pixels may not. Prints each differing frame and exits 1 if there is any.
-#include <png.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "tools/capture/png_frame_reader.h"
 
 namespace {
 
@@ -23,26 +22,6 @@ std::set<std::string> png_names(const fs::path& dir) {
         }
     }
     return names;
-}
-
-// The frame as 8-bit RGB, with its size; nothing if it cannot be read.
-struct Decoded {
-    png_uint_32 width = 0, height = 0;
-    std::vector<png_byte> rgb;
-};
-std::optional<Decoded> decode(const fs::path& path) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) {
-        return std::nullopt;
-    }
-    png.format = PNG_FORMAT_RGB;
-    Decoded frame{png.width, png.height, std::vector<png_byte>(PNG_IMAGE_SIZE(png))};
-    if (!png_image_finish_read(&png, nullptr, frame.rgb.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return std::nullopt;
-    }
-    return frame;
 }
 
 }  // namespace
@@ -77,20 +56,18 @@ int main(int argc, char** argv) {
         if (names_b.count(name) == 0) {
             continue;
         }
-        const auto frame_a = decode(a / name), frame_b = decode(b / name);
+        std::string error_a, error_b;
+        const auto frame_a = read_png_frame((a / name).string(), error_a);
+        const auto frame_b = read_png_frame((b / name).string(), error_b);
         ++compared;
         if (!frame_a || !frame_b) {
-            std::printf("%s: cannot be decoded\n", name.c_str());
+            std::printf("%s: %s\n", name.c_str(), (frame_a ? error_b : error_a).c_str());
             ++differing;
-        } else if (frame_a->width != frame_b->width || frame_a->height != frame_b->height) {
-            std::printf("%s: sizes differ\n", name.c_str());
-            ++differing;
-        } else if (frame_a->rgb != frame_b->rgb) {
-            const auto [at_a, at_b] =
-                std::mismatch(frame_a->rgb.begin(), frame_a->rgb.end(), frame_b->rgb.begin());
-            const auto pixel = static_cast<png_uint_32>((at_a - frame_a->rgb.begin()) / 3);
-            std::printf("%s: first differing pixel at (%u, %u)\n", name.c_str(),
-                        pixel % frame_a->width, pixel / frame_a->width);
+        } else if (*frame_a != *frame_b) {
+            const auto at = std::mismatch(frame_a->begin(), frame_a->end(), frame_b->begin()).first;
+            const auto pixel = at - frame_a->begin();
+            std::printf("%s: first differing pixel at (%td, %td)\n", name.c_str(), pixel % 320,
+                        pixel / 320);
             ++differing;
         }
     }

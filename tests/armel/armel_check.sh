@@ -5,8 +5,7 @@
 set -euo pipefail
 mode=$1 armel=$2 sysroot=$3 native_capture=$4 compare_frames=$5 wav_extra_jumps=$6
 qemu=(qemu-arm -L "$sysroot")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/../support/test_script.sh"
 
 case $mode in
 table)

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tests/recording/media_files.h"
+#include "tests/capture/media_files.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {

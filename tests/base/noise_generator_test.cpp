@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -25,14 +27,13 @@ TEST(NoiseGenerator, StartsWithTheUnseededCLibrarySequence) {
 
 // rand() of a process that never seeded it and never drew before.
 std::vector<std::uint32_t> fresh_process_rand(int count) {
-    const std::string command = std::string(C_LIBRARY_RAND) + " " + std::to_string(count);
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
+    const RunResult run = run_program({C_LIBRARY_RAND, std::to_string(count)});
+    if (run.status != 0) {
         return {};
     }
-    std::vector<std::uint32_t> values(count);
-    values.resize(std::fread(values.data(), sizeof values[0], values.size(), pipe));
-    return pclose(pipe) == 0 ? values : std::vector<std::uint32_t>{};
+    std::vector<std::uint32_t> values(run.out.size() / sizeof(std::uint32_t));
+    std::memcpy(values.data(), run.out.data(), values.size() * sizeof values[0]);
+    return values;
 }
 
 TEST(NoiseGenerator, FirstMillionValuesEqualAFreshProcessRand) {

@@ -9,10 +9,7 @@ set -euo pipefail
 capture=$(realpath "$1")
 section_times=$(realpath "$2")
 compare=$(realpath "$3")
-root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../support/test_script.sh"
 
 # The copy: every file of the project but its build trees.
 mkdir "$work/copy"

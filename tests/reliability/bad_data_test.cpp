@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <vector>
 
-#include "tests/reliability/capture_run.h"
 #include "tests/reliability/fixture_data.h"
 #include "tests/reliability/fixture_pictures.h"
+#include "tests/support/capture_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,8 +22,10 @@ namespace {
 // 56 ms thinning of the top line (no picture there). Frames are written only while the spoiled
 // picture's layers run: no later layer reads a picture or moves pixels about, so what they
 // leave differs from the run without the file in the same places, or not at all.
-std::string capture_args(int from, int to) {
-    return "--fps 5 --frames frames --from " + std::to_string(from) + " --to " + std::to_string(to);
+std::vector<std::string> capture_args(int from, int to) {
+    std::vector<std::string> args{"--fps", "5", "--frames", "frames"};
+    args.insert(args.end(), {"--from", std::to_string(from), "--to", std::to_string(to)});
+    return args;
 }
 
 struct Rect {
@@ -34,8 +38,8 @@ struct Rect {
 Rect on_screen(Rect r) {
     const int left = std::max(r.x, 0);
     const int top = std::max(r.y, 0);
-    const int right = std::min(r.x + r.width, kWidth);
-    const int bottom = std::min(r.y + r.height, kHeight);
+    const int right = std::min(r.x + r.width, kFrameWidth);
+    const int bottom = std::min(r.y + r.height, kFrameHeight);
     return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
 }
 
@@ -72,7 +76,7 @@ Rect footprint(const Role& role, int width, int height) {
     const int w = role.max_width > 0 ? std::min(width, role.max_width) : width;
     const int h = role.max_height > 0 ? std::min(height, role.max_height) : height;
     if (role.slides_across) {
-        return on_screen({0, role.y, kWidth, h});
+        return on_screen({0, role.y, kFrameWidth, h});
     }
     return on_screen({role.x, role.y, w, h});
 }
@@ -91,7 +95,7 @@ PictureLayout layout_of(Spoil spoil) {
 // Renders the whole demo from a data folder with one file spoiled; checks that it ran clean.
 struct SpoiledRun {
     fs::path dir;
-    CaptureRun run;
+    RunResult run;
 };
 
 SpoiledRun render_with(const fs::path& scratch, const Role& role, const DataFile& file,
@@ -102,8 +106,8 @@ SpoiledRun render_with(const fs::path& scratch, const Role& role, const DataFile
                 spoil_file(result.dir, file, spoil, error))
         << error;
     result.run = run_capture(result.dir, capture_args(role.from, role.to));
-    EXPECT_EQ(result.run.status, 0) << result.run.log;
-    EXPECT_FALSE(has_sanitizer_report(result.run.log)) << result.run.log;
+    EXPECT_EQ(result.run.status, 0) << result.run.err;
+    EXPECT_FALSE(has_sanitizer_report(result.run.err)) << result.run.err;
     return result;
 }
 
@@ -130,7 +134,7 @@ class PictureFile : public ::testing::TestWithParam<Role> {
     }
 
     const DataFile* file_ = nullptr;
-    ScratchDir scratch_;
+    TempFolder scratch_;
     SpoiledRun missing_;
     std::vector<fs::path> missing_frames_;
     std::vector<std::string> missing_bytes_;
@@ -139,10 +143,10 @@ class PictureFile : public ::testing::TestWithParam<Role> {
 
 // The first pixel, in memory order, that differs between two frames outside an area; -1 if none.
 int first_change_outside(const Frame& a, const Frame& b, const Rect& area) {
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            if (a[y * kWidth + x] != b[y * kWidth + x] && !area.contains(x, y)) {
-                return y * kWidth + x;
+    for (int y = 0; y < kFrameHeight; ++y) {
+        for (int x = 0; x < kFrameWidth; ++x) {
+            if (a[y * kFrameWidth + x] != b[y * kFrameWidth + x] && !area.contains(x, y)) {
+                return y * kFrameWidth + x;
             }
         }
     }
@@ -156,14 +160,14 @@ void expect_one_warning_naming(const std::string& log, const std::string& name) 
 }
 
 TEST_P(PictureFile, UnreadableBehavesExactlyLikeMissing) {
-    expect_one_warning_naming(missing_.run.log, file_->name);
+    expect_one_warning_naming(missing_.run.err, file_->name);
     for (const Spoil spoil : kUnreadablePictures) {
         if (spoil == Spoil::Missing) {
             continue;
         }
         SCOPED_TRACE(std::string(spoil_name(spoil)));
         const SpoiledRun spoiled = render_with(scratch_.path(), GetParam(), *file_, spoil);
-        expect_one_warning_naming(spoiled.run.log, file_->name);
+        expect_one_warning_naming(spoiled.run.err, file_->name);
         const auto frames = frame_files(spoiled.dir / "frames");
         ASSERT_EQ(frames.size(), missing_frames_.size());
         for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -185,7 +189,7 @@ TEST_P(PictureFile, OddPictureIsDrawnClippedToItsPlaces) {
         const auto [width, height] = spoiled_size(*file_, spoil);
         const Rect area = footprint(role, width, height);
         const SpoiledRun spoiled = render_with(scratch_.path(), GetParam(), *file_, spoil);
-        EXPECT_TRUE(warning_lines(spoiled.run.log).empty()) << spoiled.run.log;
+        EXPECT_TRUE(warning_lines(spoiled.run.err).empty()) << spoiled.run.err;
         const auto frames = frame_files(spoiled.dir / "frames");
         ASSERT_EQ(frames.size(), missing_frames_.size());
         int frames_changed = 0;
@@ -197,8 +201,9 @@ TEST_P(PictureFile, OddPictureIsDrawnClippedToItsPlaces) {
             const int time = frame_time(frames[i]);
             const Frame seen = read_frame(frames[i]);
             const int stray = first_change_outside(seen, missing_pixels(i), area);
-            ASSERT_EQ(stray, -1) << "at demo time " << time << " pixel (" << stray % kWidth << ", "
-                                 << stray / kWidth << ") changed outside the picture's places";
+            ASSERT_EQ(stray, -1) << "at demo time " << time << " pixel (" << stray % kFrameWidth
+                                 << ", " << stray / kFrameWidth
+                                 << ") changed outside the picture's places";
             if (time != role.shown_whole_at) {
                 continue;
             }
@@ -217,7 +222,7 @@ TEST_P(PictureFile, OddPictureIsDrawnClippedToItsPlaces) {
                     if (colour.a == 0) {
                         continue;
                     }
-                    ASSERT_EQ(seen[y * kWidth + x], to_565(colour))
+                    ASSERT_EQ(seen[y * kFrameWidth + x], to_565(colour))
                         << "at demo time " << time << " pixel (" << x << ", " << y
                         << ") is not the picture's";
                 }

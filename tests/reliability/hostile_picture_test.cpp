@@ -11,15 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/reliability/capture_run.h"
 #include "tests/reliability/fixture_data.h"
+#include "tests/support/capture_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // The title picture is drawn whole at 29000 and half dissolved at 20000.
-const std::string kArgs = "--times 20000,29000 --frames frames";
+const std::vector<std::string> kArgs = {"--times", "20000,29000", "--frames", "frames"};
 constexpr const char* kTitle = "zentrova.bmp";
 
 void put(std::vector<char>& out, std::uint32_t value, int bytes) {
@@ -136,7 +137,7 @@ const HostileCase kCases[] = {
 };
 
 struct PictureRun {
-    CaptureRun capture;
+    RunResult capture;
     std::vector<std::string> frames;  // the PNG files' bytes
 };
 
@@ -145,8 +146,8 @@ PictureRun render(const fs::path& dir, const std::function<void(const fs::path&)
     EXPECT_TRUE(write_data_folder(dir, ZENTROVA_SOURCE_DIR "/data", error)) << error;
     spoil(dir / "data");
     PictureRun run{run_capture(dir, kArgs), {}};
-    EXPECT_EQ(run.capture.status, 0) << run.capture.log;
-    EXPECT_FALSE(has_sanitizer_report(run.capture.log)) << run.capture.log;
+    EXPECT_EQ(run.capture.status, 0) << run.capture.err;
+    EXPECT_FALSE(has_sanitizer_report(run.capture.err)) << run.capture.err;
     for (const fs::path& png : frame_files(dir / "frames")) {
         run.frames.push_back(file_bytes(png));
     }
@@ -154,7 +155,7 @@ PictureRun render(const fs::path& dir, const std::function<void(const fs::path&)
 }
 
 TEST(HostilePicture, RefusedBeforeLoadingLikeAMissingFileWithTheReason) {
-    ScratchDir scratch;
+    TempFolder scratch;
     const PictureRun missing =
         render(scratch.path() / "missing", [](const fs::path& d) { fs::remove(title(d)); });
     const PictureRun all_missing = render(scratch.path() / "all-missing", [](const fs::path& d) {
@@ -166,8 +167,8 @@ TEST(HostilePicture, RefusedBeforeLoadingLikeAMissingFileWithTheReason) {
     for (const HostileCase& c : kCases) {
         SCOPED_TRACE(c.name);
         const PictureRun run = render(scratch.path() / c.name, c.make);
-        const auto lines = warning_lines(run.capture.log);
-        ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.warnings)) << run.capture.log;
+        const auto lines = warning_lines(run.capture.err);
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.warnings)) << run.capture.err;
         for (const std::string& line : lines) {
             EXPECT_TRUE(line.starts_with("zentrova: cannot load data/")) << line;
             EXPECT_NE(line.find(c.reason), std::string::npos) << line;

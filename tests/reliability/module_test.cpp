@@ -7,8 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "tests/reliability/capture_run.h"
 #include "tests/reliability/fixture_data.h"
+#include "tests/support/capture_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,7 +18,7 @@ namespace {
 constexpr std::size_t kWavHeaderBytes = 44;
 
 struct Recording {
-    CaptureRun run;
+    RunResult run;
     std::string wav;
 };
 
@@ -26,9 +27,9 @@ Recording record_music(const fs::path& dir, const DataFile& module, std::optiona
     EXPECT_TRUE(write_data_folder(dir, ZENTROVA_SOURCE_DIR "/data", error) &&
                 (!spoil || spoil_file(dir, module, *spoil, error)))
         << error;
-    Recording result{run_capture(dir, "--times 400 --wav music.wav"), {}};
-    EXPECT_EQ(result.run.status, 0) << result.run.log;
-    EXPECT_FALSE(has_sanitizer_report(result.run.log)) << result.run.log;
+    Recording result{run_capture(dir, {"--times", "400", "--wav", "music.wav"}), {}};
+    EXPECT_EQ(result.run.status, 0) << result.run.err;
+    EXPECT_FALSE(has_sanitizer_report(result.run.err)) << result.run.err;
     result.wav = file_bytes(dir / "music.wav");
     EXPECT_GT(result.wav.size(), kWavHeaderBytes) << "a WAV the length of the demo";
     return result;
@@ -49,10 +50,10 @@ int lines_naming(const std::string& log, const std::string& name) {
 }
 
 TEST(ModuleFile, IntactModuleIsHeard) {
-    ScratchDir scratch;
+    TempFolder scratch;
     const Recording intact = record_music(scratch.path(), kDataFiles.back(), std::nullopt);
     EXPECT_FALSE(silent(intact.wav));
-    EXPECT_EQ(lines_naming(intact.run.log, "zentrova.xm"), 0) << intact.run.log;
+    EXPECT_EQ(lines_naming(intact.run.err, "zentrova.xm"), 0) << intact.run.err;
 }
 
 TEST(ModuleFile, UnreadableModuleGivesOneWarningAndSilence) {
@@ -60,10 +61,10 @@ TEST(ModuleFile, UnreadableModuleGivesOneWarningAndSilence) {
     ASSERT_FALSE(module.is_picture());
     for (const Spoil spoil : kUnreadable) {
         SCOPED_TRACE(std::string(spoil_name(spoil)));
-        ScratchDir scratch;
+        TempFolder scratch;
         const Recording spoiled = record_music(scratch.path(), module, spoil);
         EXPECT_TRUE(silent(spoiled.wav));
-        EXPECT_EQ(lines_naming(spoiled.run.log, "data/zentrova.xm"), 1) << spoiled.run.log;
+        EXPECT_EQ(lines_naming(spoiled.run.err, "data/zentrova.xm"), 1) << spoiled.run.err;
     }
 }
 

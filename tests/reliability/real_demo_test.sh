@@ -27,15 +27,13 @@ shim=$(realpath "$4")
 audio_shim=$(realpath "$5")
 spoil=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
-work=$(mktemp -d)
-trap 'kill "${xvfb_pid:-}" "${demo_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
+source "$here/../support/test_script.sh"
 export SDL_AUDIODRIVER=dummy
 # The real demo's leaks are the valgrind run's to find. LeakSanitizer's exit-time scan of this
 # many-threaded, library-laden process crashes now and then on a loaded machine ("Tracer caught
 # signal 11", a fault of the scanner, not of the demo), so it stays off in the sanitized runs.
 export ASAN_OPTIONS=detect_leaks=0
-libasan=$(ldd "$demo" | awk '/libasan/ {print $3}')
+libasan=$(sanitizer_runtime "$demo")
 
 fail() {
     echo "FAIL: $*" >&2

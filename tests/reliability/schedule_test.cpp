@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "tests/reliability/capture_run.h"
 #include "tests/reliability/fixture_data.h"
+#include "tests/support/capture_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,7 +18,7 @@ struct Area {
     int x, y, width, height;
 };
 
-constexpr Area kWholeScreen{0, 0, kWidth, kHeight};
+constexpr Area kWholeScreen{0, 0, kFrameWidth, kFrameHeight};
 
 // Each layer's window and every place it can draw, whatever its pictures hold.
 struct LayerReach {
@@ -62,28 +64,29 @@ class WholeDemo : public ::testing::Test {
             << error;
     }
 
-    CaptureRun capture(const std::string& args) {
-        const CaptureRun run = run_capture(scratch_.path(), args);
-        EXPECT_EQ(run.status, 0) << run.log;
-        EXPECT_FALSE(has_sanitizer_report(run.log)) << run.log;
-        EXPECT_TRUE(warning_lines(run.log).empty()) << run.log;
+    RunResult capture(const std::vector<std::string>& args) {
+        const RunResult run = run_capture(scratch_.path(), args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_FALSE(has_sanitizer_report(run.err)) << run.err;
+        EXPECT_TRUE(warning_lines(run.err).empty()) << run.err;
         return run;
     }
 
     // Between one frame and the next, only the layers active in the later one may change
     // anything; the screen starts black.
-    void expect_changes_only_in_windows(const std::string& schedule) {
+    void expect_changes_only_in_windows(std::vector<std::string> schedule) {
         const fs::path frames = scratch_.path() / "frames";
         fs::remove_all(frames);
-        capture(schedule + " --frames frames");
-        Frame before(kWidth * kHeight, 0);
+        schedule.insert(schedule.end(), {"--frames", "frames"});
+        capture(schedule);
+        Frame before(kFrameWidth * kFrameHeight, 0);
         for (const fs::path& png : frame_files(frames)) {
             const int time = frame_time(png);
             const Frame now = read_frame(png);
-            for (int y = 0; y < kHeight; ++y) {
-                for (int x = 0; x < kWidth; ++x) {
+            for (int y = 0; y < kFrameHeight; ++y) {
+                for (int x = 0; x < kFrameWidth; ++x) {
                     ASSERT_TRUE(reachable(time, x, y) ||
-                                now[y * kWidth + x] == before[y * kWidth + x])
+                                now[y * kFrameWidth + x] == before[y * kFrameWidth + x])
                         << "at demo time " << time << " pixel (" << x << ", " << y
                         << ") changed, yet no layer active then draws there";
                 }
@@ -92,16 +95,16 @@ class WholeDemo : public ::testing::Test {
         }
     }
 
-    ScratchDir scratch_;
+    TempFolder scratch_;
 };
 
 TEST_F(WholeDemo, SixtyFramesASecondRunClean) {
-    const CaptureRun run = capture("--fps 60");
-    EXPECT_NE(run.log.find("4177 frames"), std::string::npos) << run.log;
+    const RunResult run = capture({"--fps", "60"});
+    EXPECT_NE(run.err.find("4177 frames"), std::string::npos) << run.err;
 }
 
 TEST_F(WholeDemo, TwoFramesASecondDrawOnlyInsideWindows) {
-    expect_changes_only_in_windows("--fps 2");
+    expect_changes_only_in_windows({"--fps", "2"});
     const auto frames = frame_files(scratch_.path() / "frames");
     ASSERT_GE(frames.size(), 2u);
     EXPECT_EQ(frame_time(frames.back()), 70400) << "the last frame is the first at 70000 or later";
@@ -112,7 +115,7 @@ TEST_F(WholeDemo, TwoFramesASecondDrawOnlyInsideWindows) {
 // sweeps, the edge flash; then frames at and past the end, where nothing draws.
 TEST_F(WholeDemo, JumpsOverWholeWindowsDrawOnlyInsideWindows) {
     expect_changes_only_in_windows(
-        "--times 400,3000,7000,15500,30300,30500,34300,45000,60700,65700,65900,70000,90000");
+        {"--times", "400,3000,7000,15500,30300,30500,34300,45000,60700,65700,65900,70000,90000"});
 }
 
 }  // namespace

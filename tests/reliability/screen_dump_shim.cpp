@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/rgb565.h"
+
 namespace {
 
 using Flip = int (*)(SDL_Surface*);
@@ -48,13 +50,7 @@ std::string save(SDL_Surface* screen, const std::string& path) {
     for (int y = 0; y < screen->h; ++y) {
         const auto* row = reinterpret_cast<const std::uint16_t*>(
             static_cast<const std::uint8_t*>(screen->pixels) + y * screen->pitch);
-        for (int x = 0; x < screen->w; ++x) {
-            const unsigned r = row[x] >> 11, g = (row[x] >> 5) & 63, b = row[x] & 31;
-            png_byte* out = &rgb[3 * (y * screen->w + x)];
-            out[0] = static_cast<png_byte>(r << 3 | r >> 2);
-            out[1] = static_cast<png_byte>(g << 2 | g >> 4);
-            out[2] = static_cast<png_byte>(b << 3 | b >> 2);
-        }
+        widen_pixels(row, static_cast<std::size_t>(screen->w), &rgb[3 * y * screen->w]);
     }
     if (SDL_MUSTLOCK(screen)) {
         SDL_UnlockSurface(screen);

@@ -7,8 +7,10 @@
 #include <sstream>
 
 #include "tests/reference/reference_demo.h"
-#include "tests/scenes/capture_run.h"
 #include "tests/scenes/fixture_pictures.h"
+#include "tests/scenes/frame_image.h"
+#include "tests/support/capture_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -91,8 +93,8 @@ void expect_capture_matches_reference(const std::filesystem::path& project,
                                       std::vector<std::string> arguments,
                                       TempFolder& keep_on_failure) {
     arguments.insert(arguments.end(), {"--frames", frames.string()});
-    const CaptureResult capture = run_capture(project, arguments);
-    ASSERT_EQ(capture.status, 0);
+    const RunResult capture = run_capture(project, arguments);
+    ASSERT_EQ(capture.status, 0) << capture.err;
     const auto written = std::distance(std::filesystem::directory_iterator(frames),
                                        std::filesystem::directory_iterator());
     ASSERT_EQ(written, static_cast<std::ptrdiff_t>(schedule.size()));
@@ -101,10 +103,10 @@ void expect_capture_matches_reference(const std::filesystem::path& project,
     for (const std::int32_t t : schedule) {
         reference.render(t);
         const auto path = frames / frame_file(t);
-        const auto frame = read_frame_png(path);
+        const auto frame = read_frame_image(path);
         ASSERT_TRUE(frame) << path;
         if (frame->pixels != reference.screen().pixels) {
-            write_frame_png(frames / ("reference-" + frame_file(t)), reference.screen());
+            save_frame_image(frames / ("reference-" + frame_file(t)), reference.screen());
             keep_on_failure.keep();
             FAIL() << "frame at " << t
                    << " ms: " << describe_difference(reference.screen(), *frame);
@@ -127,8 +129,8 @@ void expect_capture_matches_reference(const std::vector<FixturePicture>& picture
 
 TEST(CaptureComparison, BlockTableMatchesTheReferenceFill) {
     TempFolder folder;
-    const CaptureResult capture = run_capture(folder.path(), {"--table"});
-    ASSERT_EQ(capture.status, 0);
+    const RunResult capture = run_capture(folder.path(), {"--table"});
+    ASSERT_EQ(capture.status, 0) << capture.err;
     const reference::ReferenceDemo reference(folder.path() / "data");
     std::ostringstream expected;
     for (int row = 0; row < 15; ++row) {
@@ -137,7 +139,7 @@ TEST(CaptureComparison, BlockTableMatchesTheReferenceFill) {
         }
         expected << "\n";
     }
-    EXPECT_EQ(capture.output, expected.str());
+    EXPECT_EQ(capture.out, expected.str());
 }
 
 TEST(CaptureComparison, EveryWindowEdge) {

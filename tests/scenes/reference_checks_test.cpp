@@ -10,8 +10,8 @@
 #include "tests/reference/block_order.h"
 #include "tests/reference/bmp565_reader.h"
 #include "tests/reference/sdl_clipping.h"
-#include "tests/scenes/capture_run.h"
 #include "tests/scenes/fixture_pictures.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "tests/reference/reference_demo.h"
-#include "tests/scenes/capture_run.h"
 #include "tests/scenes/fixture_pictures.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

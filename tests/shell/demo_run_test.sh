@@ -14,19 +14,15 @@ set -uo pipefail
 demo=$(realpath "$1")
 mode=$2
 shim=$(realpath "$3")
-root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'kill "${xvfb_pid:-}" "${demo_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
+source "$(dirname "$0")/../support/test_script.sh"
 # The dummy audio driver stands in for a sound card; its thread also shows when start-up is done.
 export SDL_AUDIODRIVER=dummy
 # Leaks inside the system's X and SDL libraries are not the demo's; memory checks run elsewhere.
 export ASAN_OPTIONS=detect_leaks=0
 # The ticks shim logs every frame's clock reading, so the tests follow the demo's progress. A
 # sanitized program needs its runtime loaded before it.
-libasan=$(ldd "$demo" | awk '/libasan/ {print $3}')
+libasan=$(sanitizer_runtime "$demo")
 export LD_PRELOAD="${libasan:+$libasan }$shim" TICKS_SHIM_LOG="$work/ticks"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 source "$root/tests/support/x_server.sh"
 source "$root/tests/support/demo_process.sh"

@@ -14,15 +14,11 @@ mode=$2
 shim=$(realpath "$3")
 capture=$(realpath "$4")
 screen_check=$(realpath "$5")
-root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'kill "${demo_pid:-}" "${wm_pid:-}" "${xvfb_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
+source "$(dirname "$0")/../support/test_script.sh"
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=0
-libasan=$(ldd "$demo" | awk '/libasan/ {print $3}')
+libasan=$(sanitizer_runtime "$demo")
 times=(52000 68000)
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 source "$root/tests/support/x_server.sh"
 source "$root/tests/support/demo_process.sh"

@@ -27,5 +27,5 @@ struct RunResult {
 // input, and collects what it prints.
 RunResult run_program(const std::vector<std::string>& argv, const RunSetup& setup = {});
 
-// The capture tool built with these tests.
-std::string capture_tool();
+// The largest resident size, in kB, that any finished child of this process reached.
+long children_peak_kb();

@@ -2,7 +2,7 @@
 // programs that read the files on their own.
 #include <cstdio>
 
-#include "tests/pictures/expected_pictures.h"
+#include "tests/picturegen/expected_pictures.h"
 
 int main() {
     for (const ExpectedPicture& p : kExpectedPictures) {

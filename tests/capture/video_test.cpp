@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/recording/media_files.h"
-#include "tests/recording/recording_folder.h"
+#include "tests/capture/media_files.h"
+#include "tests/capture/recording_folder.h"
 
 namespace {
 

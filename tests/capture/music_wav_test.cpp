@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "tests/recording/media_files.h"
-#include "tests/recording/recording_folder.h"
+#include "tests/capture/media_files.h"
+#include "tests/capture/recording_folder.h"
 
 namespace {
 

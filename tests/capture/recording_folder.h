@@ -4,20 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "tests/recording/process_run.h"
-#include "tests/recording/xm_fixture.h"
+#include "tests/capture/xm_fixture.h"
+#include "tests/support/capture_run.h"
+#include "tests/support/temp_folder.h"
 
 // A fresh working folder for the capture tool, with the click module as data/zentrova.xm (and
 // no pictures, which the tool only warns about). Removed again at the end of the test.
 class RecordingFolder {
   public:
     RecordingFolder();
-    ~RecordingFolder();
-    RecordingFolder(const RecordingFolder&) = delete;
-    RecordingFolder& operator=(const RecordingFolder&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    const std::filesystem::path& path() const { return folder_.path(); }
+    std::filesystem::path operator/(const std::string& name) const { return folder_ / name; }
     const ClickModule& module() const { return module_; }
 
     // Runs the capture tool in this folder, as a user would from the project root.
@@ -27,7 +25,7 @@ class RecordingFolder {
     std::vector<std::string> files() const;
 
   private:
-    std::filesystem::path path_;
+    TempFolder folder_;
     ClickModule module_;
 };
 

@@ -11,7 +11,7 @@
 #include <future>
 #include <iterator>
 
-#include "tests/recording/recording_folder.h"
+#include "tests/capture/recording_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -1,13 +1,13 @@
-#include "tests/recording/media_files.h"
-
-#include <png.h>
+#include "tests/capture/media_files.h"
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
-#include "tests/recording/process_run.h"
+#include "tests/support/program_run.h"
+#include "tools/capture/png_frame_reader.h"
+#include "tools/common/rgb565.h"
 
 namespace {
 
@@ -74,18 +74,13 @@ std::size_t end_of_sound(const std::vector<std::int16_t>& stereo) {
 }
 
 std::vector<std::uint8_t> read_png_rgb(const std::filesystem::path& path) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) {
+    std::string error;
+    const auto pixels = read_png_frame(path.string(), error);
+    if (!pixels) {
         return {};
     }
-    png.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(png));
-    if (png.width != 320 || png.height != 240 ||
-        !png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return {};
-    }
+    std::vector<std::uint8_t> rgb(3 * pixels->size());
+    widen_pixels(pixels->data(), pixels->size(), rgb.data());
     return rgb;
 }
 

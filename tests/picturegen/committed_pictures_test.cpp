@@ -3,10 +3,8 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,7 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "tests/pictures/expected_pictures.h"
+#include "tests/picturegen/expected_pictures.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -46,28 +46,12 @@ uint16_t pixel(const SDL_Surface* s, int x, int y) {
     return static_cast<const uint16_t*>(s->pixels)[y * (s->pitch / 2) + x];
 }
 
-// A scratch folder that is removed again at the end of the test.
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "picturegen-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~ScratchDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
 }  // namespace
 
 TEST(CommittedPictures, GeneratorReproducesThemByteForByte) {
-    const ScratchDir dir;
-    ASSERT_FALSE(dir.path().empty());
-    const std::string command =
-        std::string("\"") + PICTUREGEN_PATH + "\" \"" + dir.path().string() + "\"";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const TempFolder dir;
+    const RunResult run = run_program({PICTUREGEN_PATH, dir.path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
     for (const ExpectedPicture& p : kExpectedPictures) {
         const std::vector<uint8_t> fresh = read_bytes(dir.path() / p.file());
         const std::vector<uint8_t> committed = read_bytes(data_path(p.file()));

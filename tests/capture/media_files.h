@@ -21,7 +21,7 @@ std::size_t first_sound(const std::vector<std::int16_t>& stereo);
 // One past the last stereo sample frame that is not silent, or 0 if there is none.
 std::size_t end_of_sound(const std::vector<std::int16_t>& stereo);
 
-// A frame PNG as 320x240 8-bit RGB triples; empty if it cannot be read.
+// A frame PNG as 320x240 8-bit RGB triples; empty if it is not an exact frame.
 std::vector<std::uint8_t> read_png_rgb(const std::filesystem::path& path);
 
 // Every frame of a video decoded by ffmpeg, as 8-bit RGB triples one frame after another.

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "tests/recording/recording_folder.h"
+#include "tests/capture/recording_folder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/recording/xm_fixture.h"
+#include "tests/capture/xm_fixture.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "tests/recording/process_run.h"
+#include "tests/support/program_run.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,10 +9,6 @@
 #include <unistd.h>
 
 #include <stdexcept>
-
-#ifndef ZENTROVA_CAPTURE_TOOL
-#error "ZENTROVA_CAPTURE_TOOL must name the zentrova-capture binary"
-#endif
 
 namespace {
 
@@ -113,6 +109,8 @@ RunResult run_program(const std::vector<std::string>& argv, const RunSetup& setu
     return result;
 }
 
-std::string capture_tool() {
-    return ZENTROVA_CAPTURE_TOOL;
+long children_peak_kb() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
 }

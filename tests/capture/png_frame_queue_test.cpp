@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -10,6 +9,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_folder.h"
+#include "tools/capture/png_frame_reader.h"
 
 namespace {
 
@@ -19,17 +21,11 @@ constexpr int kPixels = 320 * 240;
 
 class FrameFolder : public ::testing::Test {
   protected:
-    FrameFolder()
-        : path_(fs::temp_directory_path() /
-                std::string("zentrova-png-queue-").append(std::to_string(getpid()))) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
+    std::string frame(int index) const {
+        return (folder_ / std::to_string(index)).string() + ".png";
     }
-    ~FrameFolder() override { fs::remove_all(path_); }
 
-    std::string frame(int index) const { return (path_ / std::to_string(index)).string() + ".png"; }
-
-    fs::path path_;
+    TempFolder folder_;
 };
 
 // Frame f holds the values f * 76800 + p (mod 65536), so the frames differ from one another and
@@ -48,30 +44,12 @@ void expect_rgb8_header(const std::string& path) {
     EXPECT_EQ(head[25], PNG_COLOR_TYPE_RGB) << path << ": colour type";
 }
 
-// The 16-bit pixels back from the 8-bit channels, which must be their fields bit-replicated.
+// The 16-bit pixels back, or nothing if the file is not an exact frame.
 std::vector<std::uint16_t> read_back(const std::string& path) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) {
-        return {};
-    }
-    png.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(png));
-    if (png.width != 320 || png.height != 240 ||
-        !png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return {};
-    }
-    std::vector<std::uint16_t> pixels(kPixels);
-    for (int p = 0; p < kPixels; ++p) {
-        const unsigned r = rgb[3 * p] >> 3, g = rgb[3 * p + 1] >> 2, b = rgb[3 * p + 2] >> 3;
-        if (rgb[3 * p] != (r << 3 | r >> 2) || rgb[3 * p + 1] != (g << 2 | g >> 4) ||
-            rgb[3 * p + 2] != (b << 3 | b >> 2)) {
-            return {};
-        }
-        pixels[p] = static_cast<std::uint16_t>(r << 11 | g << 5 | b);
-    }
-    return pixels;
+    std::string error;
+    auto pixels = read_png_frame(path, error);
+    EXPECT_TRUE(pixels) << path << ": " << error;
+    return pixels ? std::move(*pixels) : std::vector<std::uint16_t>{};
 }
 
 // The caller overwrites its one screen right after handing a frame over, as the capture does;
@@ -109,7 +87,7 @@ TEST_F(FrameFolder, EveryFrameKeepsItsOwnPixels) {
 // and leaves no file.
 TEST_F(FrameFolder, FailedWriteIsReported) {
     const std::vector<std::uint16_t> screen(kPixels);
-    const std::string missing = (path_ / "missing" / "0.png").string();
+    const std::string missing = (folder_ / "missing" / "0.png").string();
     PngFrameQueue queue(2);
     std::string error;
     bool accepted = queue.add(missing, screen.data(), error);

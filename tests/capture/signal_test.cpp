@@ -15,8 +15,8 @@
 #include <functional>
 #include <thread>
 
-#include "tests/recording/media_files.h"
-#include "tests/recording/recording_folder.h"
+#include "tests/capture/media_files.h"
+#include "tests/capture/recording_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -1,48 +1,18 @@
 // Runs zentrova-capture as a user would, from the project root.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/capture_run.h"
+#include "tests/support/temp_folder.h"
+
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out;
-};
-
-ToolRun run_capture(const std::string& args) {
-    const std::string command =
-        "cd '" PROJECT_ROOT "' && '" CAPTURE_TOOL "' " + args + " 2>/dev/null";
-    ToolRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
-        run.out.append(buffer, n);
-    }
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
-
-std::vector<std::uint16_t> read_frame(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    EXPECT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << path;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    EXPECT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << path;
-    std::vector<std::uint16_t> pixels(rgb.size() / 3);
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        pixels[i] = static_cast<std::uint16_t>((rgb[3 * i] >> 3) << 11 |
-                                               (rgb[3 * i + 1] >> 2) << 5 | rgb[3 * i + 2] >> 3);
-    }
-    return pixels;
+RunResult run_from_root(const std::vector<std::string>& arguments) {
+    return run_capture(PROJECT_ROOT, arguments);
 }
 
 bool is_grey(std::uint16_t pixel) {
@@ -51,7 +21,7 @@ bool is_grey(std::uint16_t pixel) {
 }
 
 TEST(CaptureTool, TablePrintsFifteenLinesOfTwentyDelays) {
-    const ToolRun run = run_capture("--table");
+    const RunResult run = run_from_root({"--table"});
     ASSERT_EQ(run.status, 0);
     std::istringstream lines(run.out);
     std::string line;
@@ -72,18 +42,27 @@ TEST(CaptureTool, TablePrintsFifteenLinesOfTwentyDelays) {
 }
 
 TEST(CaptureTool, BadArgumentsExitWithStatusTwo) {
-    for (const char* args : {"--fps 0", "--fps x", "--fps", "--times 5,5", "--times 9,3",
-                             "--times 1,,2", "--fps 60 --times 1", "--bogus", "--frames ''"}) {
-        EXPECT_EQ(run_capture(args).status, 2) << args;
+    const std::vector<std::vector<std::string>> cases = {{"--fps", "0"},
+                                                         {"--fps", "x"},
+                                                         {"--fps"},
+                                                         {"--times", "5,5"},
+                                                         {"--times", "9,3"},
+                                                         {"--times", "1,,2"},
+                                                         {"--fps", "60", "--times", "1"},
+                                                         {"--bogus"},
+                                                         {"--frames", ""}};
+    for (const auto& arguments : cases) {
+        const RunResult run = run_from_root(arguments);
+        EXPECT_EQ(run.status, 2) << arguments.front() << " ...: " << run.err;
     }
 }
 
 // The whole demo at 60 frames a second: the opening scene's frames are grey static in which
 // the word pieces show as brighter marks.
 TEST(CaptureTool, WholeDemoShowsTheStaticWithWordMarks) {
-    const auto dir = std::filesystem::temp_directory_path() / "zentrova-capture-whole";
-    std::filesystem::remove_all(dir);
-    ASSERT_EQ(run_capture("--fps 60 --frames '" + dir.string() + "'").status, 0);
+    const TempFolder folder;
+    const auto dir = folder / "frames";
+    ASSERT_EQ(run_from_root({"--fps", "60", "--frames", dir.string()}).status, 0);
     EXPECT_TRUE(std::filesystem::exists(dir / "t070000.png")) << "the last frame reaches 70000";
     EXPECT_FALSE(std::filesystem::exists(dir / "t070016.png"));
     EXPECT_TRUE(std::filesystem::exists(dir / "t000400.png")) << "the first frame is at 400";
@@ -95,7 +74,7 @@ TEST(CaptureTool, WholeDemoShowsTheStaticWithWordMarks) {
     };
     for (const Case c : {Case{"t005000.png", 103, 14, false}, Case{"t009000.png", 103, 14, true},
                          Case{"t013000.png", 109, 12, true}}) {
-        const auto frame = read_frame((dir / c.name).string());
+        const Frame frame = read_frame(dir / c.name);
         ASSERT_EQ(frame.size(), 320u * 240u);
         double piece = 0, around = 0;
         for (int y = 0; y < 240; ++y) {
@@ -114,7 +93,6 @@ TEST(CaptureTool, WholeDemoShowsTheStaticWithWordMarks) {
             EXPECT_NEAR(piece, around, 0.5) << c.name << ": no word yet";
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "tests/reference/image.h"
+
+// The frame that the capture tool wrote as a PNG, as the reference's image; nothing if the file
+// is not an exact 320x240 frame.
+std::optional<reference::Image> read_frame_image(const std::filesystem::path& path);
+
+// Saves a frame in the capture tool's form, for looking at beside a failing one.
+void save_frame_image(const std::filesystem::path& path, const reference::Image& frame);

@@ -1,0 +1,15 @@
+# Sourced first by the test scripts. Sets root (the project) and work (a scratch folder, removed
+# at exit together with any demo, window manager or X server the script started: demo_pid,
+# wm_pid, xvfb_pid), and gives fail and sanitizer_runtime.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+work=$(mktemp -d)
+trap 'kill "${demo_pid:-}" "${wm_pid:-}" "${xvfb_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The sanitizer runtime a program is linked with (empty for a plain build): a preloaded shim
+# must come after it in LD_PRELOAD.
+sanitizer_runtime() { ldd "$1" | awk '/libasan/ {print $3}'; }
