@@ -12,7 +12,7 @@
 namespace {
 
 RunResult run_from_root(const std::vector<std::string>& arguments) {
-    return run_capture(PROJECT_ROOT, arguments);
+    return run_capture(ZENTROVA_SOURCE_DIR, arguments);
 }
 
 bool is_grey(std::uint16_t pixel) {

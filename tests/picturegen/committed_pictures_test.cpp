@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path data_path(const char* file) {
-    return fs::path(DATA_DIR) / file;
+    return fs::path(ZENTROVA_SOURCE_DIR) / "data" / file;
 }
 
 fs::path data_path(Picture role) {

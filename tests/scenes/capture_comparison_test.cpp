@@ -174,7 +174,7 @@ TEST(CaptureComparison, OddPictureSizesAndMissingPicturesAtNineFramesASecond) {
 
 // The project's own pictures, once they are in data/.
 TEST(CaptureComparison, ProjectPicturesAtEightFramesASecond) {
-    const std::filesystem::path project = ZENTROVA_PROJECT_ROOT;
+    const std::filesystem::path project = ZENTROVA_SOURCE_DIR;
     for (const char* file : reference::kPictureFiles) {
         if (!std::filesystem::exists(project / "data" / file)) {
             GTEST_SKIP() << "data/" << file << " is not there yet";
