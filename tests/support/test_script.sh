@@ -3,7 +3,15 @@
 # wm_pid, xvfb_pid), and gives fail and sanitizer_runtime.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 work=$(mktemp -d)
-trap 'kill "${demo_pid:-}" "${wm_pid:-}" "${xvfb_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
+# The cleanup never fails, so a script under set -e keeps its own exit status.
+clean_up() {
+    local pid
+    for pid in "${demo_pid:-}" "${wm_pid:-}" "${xvfb_pid:-}"; do
+        [[ -z "$pid" ]] || kill "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap clean_up EXIT
 
 fail() {
     echo "FAIL: $*" >&2
