@@ -35,7 +35,11 @@ constexpr const char* picture_file(Picture role) {
     return kPictureFiles[static_cast<std::size_t>(role)];
 }
 
-// The path the demo and the capture load the module from, relative to their working directory.
+// A file of the data folder, as the demo and the capture open it from their working directory.
+inline std::string data_path(const char* file) {
+    return std::string(kDataDirectory) + "/" + file;
+}
+
 inline std::string music_path() {
-    return std::string(kDataDirectory) + "/" + kMusicFile;
+    return data_path(kMusicFile);
 }

@@ -1,21 +1,33 @@
 #include "base/picture_file_check.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
-#include "base/bmp_size_check.h"
 #include "base/data_file.h"
 
 namespace {
 
-// Why a BMP header's size is refused, or empty. Anything that is not a BMP header is left to
-// the loader, which says why it cannot read it.
-std::string size_refusal(const Uint8 (&header)[30]) {
-    if (header[0] != 'B' || header[1] != 'M') {
+// The largest picture accepted, each way. Every picture the demo shows is at most the 320x240
+// screen; 4096 leaves room for any picture made for a desktop display (a 4K screen is 3840
+// wide) while a whole picture stays within 4096 x 4096 x 4 bytes = 64 MB.
+constexpr std::int64_t kMaxPictureSide = 4096;
+constexpr std::int64_t kMaxPictureBytes = kMaxPictureSide * kMaxPictureSide * 4;
+
+// A BMP file's first bytes: the file header and the start of the picture header.
+constexpr std::size_t kSizeFieldsEnd = 30;  // through the bits a pixel
+constexpr std::size_t kHeaderBytes = 34;    // through the compression
+using HeaderBytes = Uint8[kHeaderBytes];
+
+// Why a picture with these first `length` bytes is refused, or empty. Anything that is not a BMP
+// header is left to the loader, which says why it cannot read it.
+std::string header_refusal(const HeaderBytes& header, std::size_t length, std::int64_t file_size) {
+    if (length < kSizeFieldsEnd || header[0] != 'B' || header[1] != 'M') {
         return {};
     }
     const auto u16 = [&](int at) { return std::uint32_t{header[at]} | header[at + 1] << 8; };
@@ -25,17 +37,37 @@ std::string size_refusal(const Uint8 (&header)[30]) {
     const auto size_at = [&](int old_at, int at) {
         return old_header ? std::int64_t{u16(old_at)} : std::int64_t{std::int32_t(u32(at))};
     };
-    const std::int64_t width = std::llabs(size_at(18, 18));
-    const std::int64_t height = std::llabs(size_at(20, 22));
+    const std::int64_t width = size_at(18, 18);
+    const std::int64_t height = size_at(20, 22);
     const std::int64_t bits = old_header ? u16(24) : u16(28);
+
     // Pictures of fewer than 8 bits a pixel are widened to one byte a pixel.
-    const std::int64_t bytes = width * height * std::max<std::int64_t>(1, (bits + 7) / 8);
-    if (width <= kMaxPictureSide && height <= kMaxPictureSide && bytes <= kMaxPictureBytes) {
+    const std::int64_t bytes =
+        std::llabs(width) * std::llabs(height) * std::max<std::int64_t>(1, (bits + 7) / 8);
+    if (std::llabs(width) > kMaxPictureSide || std::llabs(height) > kMaxPictureSide ||
+        bytes > kMaxPictureBytes) {
+        return "its header claims " + std::to_string(std::llabs(width)) + "x" +
+               std::to_string(std::llabs(height)) + " at " + std::to_string(bits) +
+               " bits a pixel, more than any picture here can be (at most " +
+               std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide) + ")";
+    }
+
+    if (length < kHeaderBytes) {
         return {};
     }
-    return "its header claims " + std::to_string(width) + "x" + std::to_string(height) + " at " +
-           std::to_string(bits) + " bits a pixel, more than any picture here can be (at most " +
-           std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide) + ")";
+    const std::uint32_t compression = old_header ? 0 : u32(30);
+    const bool run_length = compression == 1 || compression == 2;
+    if (run_length || width <= 0 || bits == 0) {
+        return {};
+    }
+    // Rows are padded to whole 4-byte words; the loader forgives a last row without its padding.
+    const std::int64_t row_bytes = (width * bits + 31) / 32 * 4;
+    const std::int64_t last_row_bytes = (width * bits + 7) / 8;
+    const std::int64_t pixels_at = u32(10);
+    if (row_bytes * (std::llabs(height) - 1) + last_row_bytes > file_size - pixels_at) {
+        return "its pixel rows run past the end of the file";
+    }
+    return {};
 }
 
 }  // namespace
@@ -45,10 +77,12 @@ SDL_RWops* open_picture_file(const char* path, std::string& refusal) {
     if (fd < 0) {
         return nullptr;
     }
-    Uint8 header[30] = {};
-    if (pread(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header)) {
-        refusal = size_refusal(header);
-    }
+    HeaderBytes header = {};
+    const ssize_t length = pread(fd, header, sizeof header, 0);
+    struct stat info {};
+    const std::int64_t file_size =
+        fstat(fd, &info) == 0 ? info.st_size : std::numeric_limits<std::int64_t>::max();
+    refusal = header_refusal(header, length > 0 ? static_cast<std::size_t>(length) : 0, file_size);
     std::FILE* file = refusal.empty() ? fdopen(fd, "rb") : nullptr;
     if (file == nullptr) {
         close(fd);
@@ -58,12 +92,6 @@ SDL_RWops* open_picture_file(const char* path, std::string& refusal) {
     if (stream == nullptr) {
         std::fclose(file);
         refusal = SDL_GetError();
-        return nullptr;
-    }
-    if (!bmp_rows_fit_in_file(stream)) {
-        SDL_RWclose(stream);
-        refusal = "its pixel rows run past the end of the file";
-        return nullptr;
     }
     return stream;
 }

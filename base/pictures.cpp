@@ -34,5 +34,5 @@ void PictureSet::replace(Picture role, SDL_Surface* surface) {
 }
 
 std::string picture_path(Picture role) {
-    return std::string(kDataDirectory) + "/" + picture_file(role);
+    return data_path(picture_file(role));
 }

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <utility>
 
 #include "platform/platform.h"
 #include "tools/common/rgb565.h"
@@ -35,8 +34,6 @@ void step() {
 }
 
 }  // namespace
-
-const Uint8 kStartButton = 8;
 
 // The page passes no command line.
 std::optional<int> prepare_process(int, char**) {

@@ -6,17 +6,17 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "base/picture_catalogue.h"
+#include "platform/audio_format.h"
 #include "shell/module_player.h"
 #include "shell/music.h"
 
 namespace {
 
-// The rate the desktop opens its audio at, the handheld's own.
-constexpr int kRate = 11025;
+// The page plays at the handheld's rate.
+constexpr int kRate = platform::kHandheldAudio.rate;
 
 ModulePlayer player;
 
@@ -66,7 +66,7 @@ void Music::start() {
 void Music::stop() {
     close_page_audio();
     player.close();
-    music_ = nullptr;
+    music_ = nullptr;  // the page never uses SDL_mixer's handle
 }
 
 void Music::close() {}

@@ -236,9 +236,29 @@ int SDL_FillRect(SDL_Surface* surface, SDL_Rect* rect, Uint32 colour) {
     return 0;
 }
 
-// SDL's clipping: the source part is clipped to the source, moving the destination by what was
-// cut off on the left or top; then the destination is clipped to the target's clip rectangle,
-// moving the source along. The destination's own width and height play no part.
+namespace {
+
+// One axis of a blit: the source span [from, from + length) is cut to the source, moving the
+// destination along where it is cut on the left or top; then the destination span from `to` is
+// cut to the target's clip span, moving the source along.
+void clip_axis(int& from, int& to, int& length, int source_size, int clip_start, int clip_size) {
+    if (from < 0) {
+        length += from;
+        to -= from;
+        from = 0;
+    }
+    length = std::min(length, source_size - from);
+    if (const int cut = clip_start - to; cut > 0) {
+        length -= cut;
+        to += cut;
+        from += cut;
+    }
+    length = std::min(length, clip_start + clip_size - to);
+}
+
+}  // namespace
+
+// SDL's clipping, one axis at a time; the destination's own width and height play no part.
 int SDL_UpperBlit(SDL_Surface* source, SDL_Rect* source_rect, SDL_Surface* target,
                   SDL_Rect* target_rect) {
     if (source == nullptr || target == nullptr) {
@@ -249,42 +269,13 @@ int SDL_UpperBlit(SDL_Surface* source, SDL_Rect* source_rect, SDL_Surface* targe
     }
     int to_x = target_rect != nullptr ? target_rect->x : 0;
     int to_y = target_rect != nullptr ? target_rect->y : 0;
-    int from_x = 0, from_y = 0, w = source->w, h = source->h;
-    if (source_rect != nullptr) {
-        from_x = source_rect->x;
-        w = source_rect->w;
-        if (from_x < 0) {
-            w += from_x;
-            to_x -= from_x;
-            from_x = 0;
-        }
-        w = std::min(w, source->w - from_x);
-        from_y = source_rect->y;
-        h = source_rect->h;
-        if (from_y < 0) {
-            h += from_y;
-            to_y -= from_y;
-            from_y = 0;
-        }
-        h = std::min(h, source->h - from_y);
-    }
+    int from_x = source_rect != nullptr ? source_rect->x : 0;
+    int from_y = source_rect != nullptr ? source_rect->y : 0;
+    int w = source_rect != nullptr ? source_rect->w : source->w;
+    int h = source_rect != nullptr ? source_rect->h : source->h;
     const SDL_Rect& clip = target->clip_rect;
-    if (const int cut = clip.x - to_x; cut > 0) {
-        w -= cut;
-        to_x += cut;
-        from_x += cut;
-    }
-    if (const int cut = to_x + w - clip.x - clip.w; cut > 0) {
-        w -= cut;
-    }
-    if (const int cut = clip.y - to_y; cut > 0) {
-        h -= cut;
-        to_y += cut;
-        from_y += cut;
-    }
-    if (const int cut = to_y + h - clip.y - clip.h; cut > 0) {
-        h -= cut;
-    }
+    clip_axis(from_x, to_x, w, source->w, clip.x, clip.w);
+    clip_axis(from_y, to_y, h, source->h, clip.y, clip.h);
     if (target_rect != nullptr) {
         target_rect->x = static_cast<Sint16>(to_x);
         target_rect->y = static_cast<Sint16>(to_y);
@@ -299,15 +290,6 @@ int SDL_UpperBlit(SDL_Surface* source, SDL_Rect* source_rect, SDL_Surface* targe
                      static_cast<std::size_t>(w) * 2);
     }
     return 0;
-}
-
-SDL_RWops* SDL_RWFromFile(const char* path, const char* mode) {
-    FILE* file = std::fopen(path, mode);
-    if (file == nullptr) {
-        fail(std::string("Couldn't open ") + path);
-        return nullptr;
-    }
-    return new SDL_RWops{file_seek, file_read, file_close, file};
 }
 
 // The demo's streams always close their file.

@@ -80,8 +80,6 @@ std::optional<std::string> unasked_blind_driver() {
 
 }  // namespace
 
-const Uint8 kStartButton = 8;
-
 std::optional<int> prepare_process(int argc, char** argv) {
     if (const auto status = read_desktop_options(argc, argv, options)) {
         return status;

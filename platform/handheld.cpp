@@ -14,8 +14,6 @@ constexpr const char* kMenuProgram = "/usr/gp2x/gp2xmenu";
 
 }  // namespace
 
-const Uint8 kStartButton = 8;
-
 // The demo takes no command line and reads none.
 std::optional<int> prepare_process(int, char**) {
     return std::nullopt;

@@ -13,8 +13,9 @@
 // calls only these.
 namespace platform {
 
-// The joystick button that is Start: its press or release ends the demo.
-extern const Uint8 kStartButton;
+// The handheld's Start button, joystick button 8: its press or release ends the demo. The other
+// platforms turn their own ways of pressing Start into this button.
+inline constexpr Uint8 kStartButton = 8;
 
 // Called first, before SDL_Init, with the command line. Returns the exit status when the
 // process should end at once (a request for help, an argument it does not take).

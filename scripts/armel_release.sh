@@ -9,9 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build/armel}")
 sysroot=$(realpath "${2:-$root/build/armel-sysroot}")
 libc_only="$sysroot-libc"
-demo=""
-[[ -x "$build/zentrova" ]] && demo="$build/zentrova"
-[[ -n "$demo" ]] || { echo "build the armel demo first: scripts/armel_build.sh" >&2; exit 1; }
+demo="$build/zentrova"
+[[ -x "$demo" ]] || { echo "build the armel demo first: scripts/armel_build.sh" >&2; exit 1; }
 [[ -d "$libc_only" ]] || { echo "no $libc_only: run scripts/armel_sysroot.sh" >&2; exit 1; }
 
 work=$(mktemp -d)

@@ -12,13 +12,11 @@ using Uint8 = std::uint8_t;
 using Uint16 = std::uint16_t;
 using Uint32 = std::uint32_t;
 using Sint16 = std::int16_t;
-using Sint32 = std::int32_t;
 using Sint64 = std::int64_t;
 
 inline constexpr Uint32 SDL_INIT_AUDIO = 0x10;
 inline constexpr Uint32 SDL_INIT_VIDEO = 0x20;
 inline constexpr Uint32 SDL_INIT_JOYSTICK = 0x200;
-inline constexpr Uint32 SDL_SWSURFACE = 0;
 inline constexpr Uint32 SDL_FULLSCREEN = 0x80000000;
 inline constexpr int SDL_DISABLE = 0;
 
@@ -99,6 +97,5 @@ int SDL_FillRect(SDL_Surface* surface, SDL_Rect* rect, Uint32 colour);
 int SDL_UpperBlit(SDL_Surface* source, SDL_Rect* source_rect, SDL_Surface* target,
                   SDL_Rect* target_rect);
 
-SDL_RWops* SDL_RWFromFile(const char* path, const char* mode);
 SDL_RWops* SDL_RWFromFP(std::FILE* file, int autoclose);
 SDL_Surface* SDL_LoadBMP_RW(SDL_RWops* stream, int free_stream);

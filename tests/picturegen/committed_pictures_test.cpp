@@ -20,12 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path data_path(const char* file) {
+fs::path committed_path(const char* file) {
     return fs::path(ZENTROVA_SOURCE_DIR) / "data" / file;
 }
 
-fs::path data_path(Picture role) {
-    return data_path(picture_file(role));
+fs::path committed_path(Picture role) {
+    return committed_path(picture_file(role));
 }
 
 std::vector<uint8_t> read_bytes(const fs::path& path) {
@@ -39,7 +39,7 @@ struct SurfaceDeleter {
 using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 Surface load(Picture role) {
-    return Surface(SDL_LoadBMP(data_path(role).c_str()));
+    return Surface(SDL_LoadBMP(committed_path(role).c_str()));
 }
 
 uint16_t pixel(const SDL_Surface* s, int x, int y) {
@@ -54,7 +54,7 @@ TEST(CommittedPictures, GeneratorReproducesThemByteForByte) {
     ASSERT_EQ(run.status, 0) << run.err;
     for (const ExpectedPicture& p : kExpectedPictures) {
         const std::vector<uint8_t> fresh = read_bytes(dir.path() / p.file());
-        const std::vector<uint8_t> committed = read_bytes(data_path(p.file()));
+        const std::vector<uint8_t> committed = read_bytes(committed_path(p.file()));
         ASSERT_FALSE(fresh.empty()) << p.file();
         EXPECT_TRUE(fresh == committed)
             << p.file() << " differs from the generator's output: rerun "

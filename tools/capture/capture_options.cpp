@@ -94,7 +94,6 @@ bool takes_value(const std::string& arg) {
 struct ParseState {
     CaptureOptions options;
     std::optional<FrameSchedule> times;
-    bool fps_given = false;
     std::set<std::string> given;  // every option seen so far
 };
 
@@ -116,7 +115,6 @@ bool apply_option(const std::string& option, const std::string& value, ParseStat
     constexpr long long kTimeMax = std::numeric_limits<std::int32_t>::max();
     CaptureOptions& options = state.options;
     if (option == "--fps") {
-        state.fps_given = true;
         return store_in_range(option, value, 1, kMaxFps, "a frame rate", options.fps, error);
     }
     if (option == "--rate") {
@@ -194,7 +192,7 @@ std::optional<CaptureOptions> parse_capture_options(const std::vector<std::strin
         error = "--table prints the block delay table alone: it takes no other option";
         return std::nullopt;
     }
-    if (state.times && state.fps_given) {
+    if (state.times && state.given.contains("--fps")) {
         error = "--fps and --times cannot be used together";
         return std::nullopt;
     }

@@ -76,11 +76,6 @@ bool prepare_frames_folder(const std::string& dir, std::string& error) {
     return true;
 }
 
-std::optional<PendingFile> reserve(const std::string& name, std::string& error) {
-    const auto target = find_output_target(name, error);
-    return target ? PendingFile::for_output(*target, error) : std::nullopt;
-}
-
 // Checks and reserves every output first, so a missing encoder or an output that cannot be
 // written stops the capture before any work.
 bool reserve_outputs(const CaptureOptions& options, PendingOutputs& outputs, std::string& error) {
@@ -93,17 +88,17 @@ bool reserve_outputs(const CaptureOptions& options, PendingOutputs& outputs, std
             return false;
         }
         outputs.ffmpeg = *ffmpeg;
-        outputs.video = reserve(options.video_path, error);
+        outputs.video = PendingFile::for_output(options.video_path, error);
         if (!outputs.video) {
             return false;
         }
-        outputs.video_sound = PendingFile::scratch(error);
+        outputs.video_sound = PendingFile::scratch("the video's sound", error);
         if (!outputs.video_sound) {
             return false;
         }
     }
     if (!options.wav_path.empty()) {
-        outputs.wav = reserve(options.wav_path, error);
+        outputs.wav = PendingFile::for_output(options.wav_path, error);
         if (!outputs.wav) {
             return false;
         }
@@ -115,11 +110,11 @@ bool write_music(const CaptureOptions& options, const FrameSpan& span,
                  const PendingOutputs& outputs, std::string& error) {
     std::vector<WavRequest> requests;
     if (outputs.wav) {
-        requests.push_back(
-            {outputs.wav->path(), options.wav_path, whole_demo_sound(options.sample_rate)});
+        requests.push_back({outputs.wav->path(), outputs.wav->shown_name(),
+                            whole_demo_sound(options.sample_rate)});
     }
     if (outputs.video_sound) {
-        requests.push_back({outputs.video_sound->path(), "the video's sound",
+        requests.push_back({outputs.video_sound->path(), outputs.video_sound->shown_name(),
                             sound_under_frames(span, options.fps, options.sample_rate)});
     }
     return requests.empty() ||
@@ -180,8 +175,7 @@ bool write_frames(const CaptureOptions& options, const FrameSpan& span,
     return true;
 }
 
-bool commit(std::optional<PendingFile>& file, const std::string& name, CaptureSummary& summary,
-            std::string& error) {
+bool commit(std::optional<PendingFile>& file, CaptureSummary& summary, std::string& error) {
     if (!file) {
         return true;
     }
@@ -193,7 +187,7 @@ bool commit(std::optional<PendingFile>& file, const std::string& name, CaptureSu
     if (!file->commit(error)) {
         return false;
     }
-    summary.outputs.push_back({name, bytes});
+    summary.outputs.push_back({file->shown_name(), bytes});
     return true;
 }
 
@@ -223,8 +217,7 @@ int run_capture(const CaptureOptions& options) {
     if (wants_frames && !write_frames(options, span, outputs, summary, error)) {
         return fail(error);
     }
-    if (!commit(outputs.video, options.video_path, summary, error) ||
-        !commit(outputs.wav, options.wav_path, summary, error)) {
+    if (!commit(outputs.video, summary, error) || !commit(outputs.wav, summary, error)) {
         return fail(error);
     }
     const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - started;

@@ -47,8 +47,9 @@ pid_t wait_for_child(pid_t pid, int& status) {
 
 // Forks a child that dies with this process and is ended by an interrupt. The interrupt signals
 // stay blocked across the fork, so the child never runs this process's cleanup; it starts with
-// the default handlers.
+// the default handlers. Nothing buffered may be written twice, so every stream is flushed first.
 pid_t fork_child() {
+    std::fflush(nullptr);
     sigset_t all, previous;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &previous);
@@ -108,7 +109,6 @@ bool run_forked(const std::function<std::string()>& task, std::string& error) {
         error = std::string("cannot make a pipe: ") + std::strerror(errno);
         return false;
     }
-    std::fflush(nullptr);  // nothing buffered may be written twice
     const pid_t pid = fork_child();
     if (pid < 0) {
         error = std::string("cannot start a process: ") + std::strerror(errno);
@@ -172,7 +172,6 @@ bool PipedProgram::start(const std::vector<std::string>& arguments,
     argv.push_back(nullptr);
     const int null_output = open("/dev/null", O_WRONLY | O_CLOEXEC);
     const int errors_fd = fileno(errors_);
-    std::fflush(nullptr);
     const pid_t pid = fork_child();
     if (pid == 0) {
         dup2(pipe_ends[0], STDIN_FILENO);

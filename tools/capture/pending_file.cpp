@@ -64,7 +64,12 @@ constexpr mode_t kFileMode = 0666;
 
 }  // namespace
 
-std::optional<PendingFile> PendingFile::for_output(const OutputTarget& target, std::string& error) {
+std::optional<PendingFile> PendingFile::for_output(const std::string& name, std::string& error) {
+    const auto target = find_output_target(name, error);
+    return target ? for_target(*target, error) : std::nullopt;
+}
+
+std::optional<PendingFile> PendingFile::for_target(const OutputTarget& target, std::string& error) {
     PendingFile file;
     file.shown_name_ = target.shown_name;
     if (target.kind == OutputTarget::Kind::Direct) {
@@ -108,9 +113,9 @@ std::optional<PendingFile> PendingFile::for_output(const OutputTarget& target, s
     return std::nullopt;
 }
 
-std::optional<PendingFile> PendingFile::scratch(std::string& error) {
+std::optional<PendingFile> PendingFile::scratch(const std::string& shown_name, std::string& error) {
     PendingFile file;
-    file.shown_name_ = "a scratch file";
+    file.shown_name_ = shown_name;
     file.fd_ = memfd_create("zentrova-capture-scratch", MFD_CLOEXEC);
     if (file.fd_ < 0) {
         // Without anonymous memory files: an unnamed file in the temporary folder.
@@ -126,15 +131,8 @@ std::optional<PendingFile> PendingFile::scratch(std::string& error) {
     return file;
 }
 
-PendingFile::PendingFile(PendingFile&& other) noexcept
-    : fd_(other.fd_),
-      path_(std::move(other.path_)),
-      final_path_(std::move(other.final_path_)),
-      shown_name_(std::move(other.shown_name_)),
-      named_temp_(other.named_temp_) {
-    other.fd_ = -1;
-    other.named_temp_ = false;
-    other.path_.clear();
+PendingFile::PendingFile(PendingFile&& other) noexcept : PendingFile() {
+    *this = std::move(other);
 }
 
 PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {

@@ -12,9 +12,10 @@
 // written directly.
 class PendingFile {
   public:
-    static std::optional<PendingFile> for_output(const OutputTarget& target, std::string& error);
-    // A scratch file that never has a name anywhere.
-    static std::optional<PendingFile> scratch(std::string& error);
+    // The output the user names, after following its symlinks to what it really is.
+    static std::optional<PendingFile> for_output(const std::string& name, std::string& error);
+    // A scratch file that never has a name anywhere; messages call it shown_name.
+    static std::optional<PendingFile> scratch(const std::string& shown_name, std::string& error);
 
     PendingFile(PendingFile&& other) noexcept;
     PendingFile& operator=(PendingFile&& other) noexcept;
@@ -26,12 +27,14 @@ class PendingFile {
     const std::string& path() const { return path_; }
     // The open descriptor that path() goes through, or -1 when path() is a name on disk.
     int descriptor() const { return fd_; }
+    // The name the user knows it by, for messages.
     const std::string& shown_name() const { return shown_name_; }
     // Puts the finished file under its own name (nothing to do for a device or a scratch file).
     bool commit(std::string& error);
 
   private:
     PendingFile() = default;
+    static std::optional<PendingFile> for_target(const OutputTarget& target, std::string& error);
     void discard();
     bool link_into_place(std::string& error);
 

@@ -101,8 +101,7 @@ bool encode(const std::uint16_t* pixels, std::vector<unsigned char>& file) {
 // Writes the encoded file to path, where it appears under its name only once it is whole.
 bool write_file(const std::string& path, const std::vector<unsigned char>& png,
                 std::string& error) {
-    const auto target = find_output_target(path, error);
-    auto pending = target ? PendingFile::for_output(*target, error) : std::nullopt;
+    auto pending = PendingFile::for_output(path, error);
     if (!pending) {
         return false;
     }

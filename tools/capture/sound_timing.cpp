@@ -1,11 +1,9 @@
 #include "tools/capture/sound_timing.h"
 
-#include "base/demo_clock.h"
 #include "base/timeline.h"
 
 SampleSpan whole_demo_sound(int sample_rate) {
-    return {0, std::int64_t{timeline::kDemoEnd - timeline::kMusicStart} * sample_rate /
-                   1000};
+    return {0, std::int64_t{timeline::kDemoEnd - timeline::kMusicStart} * sample_rate / 1000};
 }
 
 SampleSpan sound_under_frames(const FrameSpan& frames, int fps, int sample_rate) {
