@@ -12,6 +12,10 @@ struct AudioFormat {
     int buffer_samples;
 };
 
+// A desktop's and a web page's format: CD quality with a 23 ms buffer, so the music starts with
+// the picture and keeps its highs.
+inline constexpr AudioFormat kDesktopAudio{44100, 1024};
+
 // The handheld's own format: 4096 samples at 11025 Hz, 371 ms a buffer.
 inline constexpr AudioFormat kHandheldAudio{11025, 4096};
 

@@ -121,11 +121,16 @@ void run_frames(const std::function<bool()>& frame, const std::function<void()>&
     finish();
 }
 
-// CD quality with a 23 ms buffer, so the music starts with the picture and keeps its highs; the
-// handheld's format where a sound card cannot give that.
+// The desktop's format; the handheld's where a sound card cannot give that.
 std::span<const AudioFormat> audio_formats() {
-    static constexpr AudioFormat kFormats[] = {{44100, 1024}, kHandheldAudio};
+    static constexpr AudioFormat kFormats[] = {kDesktopAudio, kHandheldAudio};
     return kFormats;
+}
+
+// The sound server holds about one buffer ahead of what it plays (SDL asks it for a target
+// length of one buffer).
+std::optional<int> sound_output_delay_ms(const AudioFormat& opened) {
+    return opened.buffer_samples * 1000 / opened.rate;
 }
 
 // A desktop has no menu program: the process simply ends.

@@ -42,6 +42,11 @@ std::span<const AudioFormat> audio_formats() {
     return kFormats;
 }
 
+// The handheld's clock is the wall clock from the music's start, as it always was.
+std::optional<int> sound_output_delay_ms(const AudioFormat&) {
+    return std::nullopt;
+}
+
 void hand_off() {
     // Without the menu's directory the exec fails as well, so only the exec's outcome matters.
     [[maybe_unused]] const int changed = chdir(kMenuDirectory);

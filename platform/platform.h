@@ -37,6 +37,11 @@ void run_frames(const std::function<bool()>& frame, const std::function<void()>&
 // The audio formats to open, best first: the next is tried when one cannot be had.
 std::span<const AudioFormat> audio_formats();
 
+// How long after the mixer hands a buffer of the opened format to the output its sound is heard,
+// where the demo's clock follows the sound being heard; none where the clock is the wall clock
+// alone, as on the handheld.
+std::optional<int> sound_output_delay_ms(const AudioFormat& opened);
+
 // Called last, after shutdown: the handheld hands the process over to its menu program; a
 // platform without one returns.
 void hand_off();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/demo_clock.h"
+#include "base/sound_clock.h"
 #include "base/timeline.h"
 #include "platform/platform.h"
 #include "shell/demo_stage.h"
@@ -46,12 +47,14 @@ int main(int argc, char** argv) {
     static DemoStage stage(screen);
     static Music music;
     music.start();
-    const Uint32 clock_base = clock_base_at(SDL_GetTicks());
+    // The demo time follows the sound as it is heard where the platform can tell, and the wall
+    // clock from here otherwise.
+    static SoundClock clock(clock_base_at(SDL_GetTicks()));
 
     // Both tests come after the flip, so the frame in which Start arrives is shown in full.
-    const auto frame = [clock_base] {
+    const auto frame = [] {
         const bool quit = start_pressed();
-        const std::int32_t now = demo_time(SDL_GetTicks(), clock_base);
+        const std::int32_t now = clock.demo_time(SDL_GetTicks(), music.heard());
         draw_layers(now, stage.context());
         platform::show_frame(stage.screen());
         return now < timeline::kDemoEnd && !quit;

@@ -1,12 +1,15 @@
 // Preloaded into the real demo so a test controls its millisecond clock. SDL_GetTicks as the
 // program sees it becomes, in unsigned 32-bit arithmetic,
-//     TICKS_SHIM_FROM + real elapsed ms * TICKS_SHIM_SPEED
+//     TICKS_SHIM_FROM + real ms since the program's first reading * TICKS_SHIM_SPEED
 // or, with TICKS_SHIM_ADVANCE, TICKS_SHIM_FROM + ADVANCE * (the program's readings so far), or,
 // with TICKS_SHIM_HOLD, TICKS_SHIM_FROM at the program's first reading (its clock base) and
 // FROM + HOLD ever after. So the counter can be started just short of its wrap, run faster
 // than real time, move in long stalls, or stand still at one demo time. Every value handed to the
 // program's own code (not to SDL's libraries or threads) is logged, one per line, to
 // TICKS_SHIM_LOG.
+// Where the demo's clock would follow the sound it hears, the shim keeps the mixer's reports of
+// it from the demo (its post-mix hook is never installed), so the demo time is the wall clock
+// the shim makes, through the same clock as a silent run.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -26,6 +29,7 @@ using GetTicks = Uint32 (*)();
 struct Shim {
     GetTicks real = nullptr;
     Uint32 real_start = 0;
+    bool running = false;
     Uint32 from = 0;
     std::uint64_t speed = 1;
     Uint32 advance = 0;
@@ -97,7 +101,12 @@ extern "C" Uint32 SDL_GetTicks() {
     } else if (s.advance > 0) {
         ticks = s.from + s.advance * (from_program ? s.readings++ : s.readings);
     } else {
-        const std::uint64_t elapsed = static_cast<Uint32>(s.real() - s.real_start);
+        // Counted from the program's own first reading, however long start-up took before it.
+        if (from_program && !s.running) {
+            s.real_start = s.real();
+            s.running = true;
+        }
+        const std::uint64_t elapsed = s.running ? static_cast<Uint32>(s.real() - s.real_start) : 0;
         ticks = s.from + static_cast<Uint32>(elapsed * s.speed);
     }
     if (s.log >= 0 && from_program) {
@@ -107,3 +116,5 @@ extern "C" Uint32 SDL_GetTicks() {
     }
     return ticks;
 }
+
+extern "C" void Mix_SetPostMix(void (*)(void*, Uint8*, int), void*) {}

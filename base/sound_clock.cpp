@@ -1,0 +1,52 @@
+#include "base/sound_clock.h"
+
+#include <algorithm>
+
+#include "base/demo_clock.h"
+#include "base/timeline.h"
+
+namespace {
+
+// The demo time of the sound heard at `ticks`, running on from the report for up to a buffer
+// and a half.
+std::int32_t sound_time(Uint32 ticks, const SoundReport& report) {
+    const auto since = static_cast<std::int32_t>(ticks - report.at_ticks);
+    const std::int32_t run_on = std::min(since, report.buffer_ms + report.buffer_ms / 2);
+    return timeline::kMusicStart + report.heard_ms + run_on;
+}
+
+}  // namespace
+
+std::int32_t SoundClock::demo_time(Uint32 ticks, const std::optional<SoundReport>& report) {
+    if (!following_ && !report) {
+        last_ticks_ = ticks;
+        last_time_ = ::demo_time(ticks, clock_base_);
+        return last_time_;
+    }
+    const std::int32_t previous = last_time_;
+    const std::int32_t wall_step = std::max(static_cast<std::int32_t>(ticks - last_ticks_), 0);
+    last_ticks_ = ticks;
+    if (!report) {
+        // The sound went away after it had been heard: the wall clock carries on from here.
+        last_time_ = previous + wall_step;
+        return last_time_;
+    }
+    following_ = true;
+
+    const std::int32_t target = sound_time(ticks, *report);
+    const std::int32_t on_wall = previous + wall_step;
+    const std::int32_t gap = target - on_wall;
+    std::int32_t next = 0;
+    if (waiting_ || gap < -kStallMs) {
+        // Ahead of a stalled sound: the picture holds until the sound reaches it.
+        waiting_ = target < previous;
+        next = target;
+    } else if (gap > kStallMs) {
+        // Far behind, after the picture itself was held up: it catches up at once.
+        next = target;
+    } else {
+        next = on_wall + std::clamp(gap, -kNudgeMs, kNudgeMs);
+    }
+    last_time_ = std::max(next, previous);
+    return last_time_;
+}
