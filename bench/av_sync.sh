@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# How far apart a viewer sees and hears the demo: the demo plays under Xvfb with openbox, its
+# sound goes into a PulseAudio null sink, and one ffmpeg process records the screen (x11grab)
+# and the sink's monitor on one clock. The recording's pictures are matched to the capture's
+# frames and its sound to the capture's WAV (bench/av_sync_match.py), and the offset printed for
+# each picture event: when the sound of demo time T is heard minus when the picture of T is
+# shown, positive when the sound is late. Then the same for ffplay playing the capture's own
+# video, which checks the method (its offset should be near 0).
+#   bench/av_sync.sh [OPTIONS] BUILD desktop [DEMO ARGS]
+#   bench/av_sync.sh [OPTIONS] BUILD page|firefox URL
+# BUILD holds zentrova and zentrova-capture (a Release build); run from the project root.
+# --stall-sound pauses the sound server three times for 300 ms (15, 30 and 45 s in);
+# --load N keeps N busy processes beside it; --no-check skips the check of the method;
+# --keep DIR keeps the recordings and the WAV there. PulseAudio runs as this tool's own daemon, started
+# and stopped here; nothing is left running.
+set -uo pipefail
+stall=0 load=0 check=1 keep=""
+while [[ ${1:-} == --* ]]; do
+    case $1 in
+    --stall-sound) stall=1 ;;
+    --load) load=$2; shift ;;
+    --no-check) check=0 ;;
+    --keep) keep=$(realpath "$2"); shift ;;
+    *) echo "av_sync.sh: unknown option $1" >&2; exit 2 ;;
+    esac
+    shift
+done
+(($# >= 2)) || { sed -n '2,/^set/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2; exit 2; }
+build=$(realpath "$1")
+mode=$2
+shift 2
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}" ${demo_pid:-} ${wm_pid:-} ${xvfb_pid:-}; do
+        kill -CONT "$pid" 2>/dev/null
+        kill "$pid" 2>/dev/null
+    done
+    wait 2>/dev/null
+    [[ -n $keep ]] && cp "$work"/*.mkv "$work"/*.wav "$keep"/ 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+fail() { echo "av_sync.sh: $*" >&2; exit 1; }
+source "$root/tests/support/x_server.sh"
+
+# PulseAudio as a user daemon of this run only, with a null sink as the default output.
+start_sound_server() {
+    export PULSE_RUNTIME_PATH="$work/pulse" PULSE_STATE_PATH="$work/pulse" HOME="$work"
+    export PULSE_SERVER="unix:$work/pulse/native"
+    mkdir -p "$work/pulse"
+    pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n --log-target=stderr \
+        --load="module-native-protocol-unix socket=$work/pulse/native auth-anonymous=1" \
+        --load="module-null-sink sink_name=sync rate=44100" \
+        --load="module-always-sink" 2>"$work/pulse.log" &
+    pulse_pid=$!
+    pids+=("$pulse_pid")
+    for _ in $(seq 200); do
+        pactl info >/dev/null 2>&1 && break
+        kill -0 "$pulse_pid" 2>/dev/null || fail "PulseAudio did not start: $(tail -n3 "$work/pulse.log")"
+        sleep 0.05
+    done
+    pactl set-default-sink sync || fail "no null sink"
+    export SDL_AUDIODRIVER=pulseaudio
+}
+
+# Records the whole screen and the sink's monitor into $1, timestamps as grabbed.
+start_recording() {
+    local size
+    size=$(xdpyinfo | awk '/dimensions:/ {print $2}')
+    ffmpeg -v error -nostdin -thread_queue_size 1024 -f x11grab -framerate 60 -video_size "$size" \
+        -i "$DISPLAY" -thread_queue_size 1024 -f pulse -sample_rate 44100 -channels 2 -i sync.monitor -copyts \
+        -c:v libx264 -preset ultrafast -qp 0 -c:a pcm_s16le -y "$1" 2>"$work/ffmpeg.log" &
+    recorder_pid=$!
+    pids+=("$recorder_pid")
+    sleep 1
+}
+stop_recording() {
+    kill -INT "$recorder_pid"
+    wait "$recorder_pid"
+}
+
+# The sound server paused three times for 300 ms, as a starved sound server would be.
+stall_sound() {
+    sleep 15
+    for _ in 1 2 3; do
+        kill -STOP "$pulse_pid"
+        sleep 0.3
+        kill -CONT "$pulse_pid"
+        sleep 14.7
+    done
+}
+
+# Plays what is to be measured, under the recorder, until it ends; the command follows.
+record() {
+    local out=$1
+    shift
+    start_recording "$out"
+    "$@" &
+    player_pid=$!
+    pids+=("$player_pid")
+    ((stall)) && { stall_sound & pids+=($!); }
+    wait "$player_pid"
+    sleep 1
+    stop_recording
+}
+
+page_command() {
+    local browser=$1 url=$2
+    if [[ $browser == chromium ]]; then
+        chromium --no-sandbox --no-first-run --disable-gpu --kiosk --window-position=0,0 \
+            --window-size=800,600 --autoplay-policy=no-user-gesture-required \
+            --user-data-dir="$work/profile" "$url" >/dev/null 2>&1 &
+    else
+        firefox --kiosk --profile "$work/profile" --no-remote "$url" >/dev/null 2>&1 &
+    fi
+    local pid=$!
+    pids+=("$pid")
+    mkdir -p "$work/profile"
+    sleep 80
+    kill "$pid" 2>/dev/null
+}
+
+start_x 800x600
+start_window_manager
+start_sound_server
+for ((i = 0; i < load; i++)); do
+    (while :; do :; done) &
+    pids+=($!)
+done
+
+echo "making the capture's frames and sound..." >&2
+# Every 4 ms through the scenes whose pictures follow the demo time alone: the tile swap, the
+# frame lines with the credits, the collapse, the sweeps and the slide-in.
+times=$( { seq 30600 4 34396; seq 45900 4 60756; seq 60760 4 65832; } | paste -sd,)
+(cd "$root" && "$build/zentrova-capture" --times "$times" --frames "$work/frames" \
+    --wav "$work/music.wav" >/dev/null) || fail "the capture failed"
+
+case $mode in
+desktop)
+    record "$work/run.mkv" bash -c "cd '$root' && exec '$build/zentrova' $*"
+    ;;
+page)
+    url=$1
+    [[ $url == *\?* ]] && url+="&autostart" || url+="?autostart"
+    record "$work/run.mkv" page_command chromium "$url"
+    ;;
+firefox)
+    command -v firefox >/dev/null || fail "firefox is not installed (Debian's firefox-esr)"
+    url=$1
+    [[ $url == *\?* ]] && url+="&autostart" || url+="?autostart"
+    record "$work/run.mkv" page_command firefox "$url"
+    ;;
+*) fail "unknown mode $mode" ;;
+esac
+echo "== $mode $* (stall-sound $stall, load $load): load average $(cut -d' ' -f1-3 /proc/loadavg)"
+/usr/bin/python3 "$root/bench/av_sync_match.py" "$work/run.mkv" "$work/frames" "$work/music.wav" |
+    tee "$work/events" | grep -v '^event'
+[[ -n $keep ]] && cp "$work/events" "$keep/events.txt"
+
+if ((check)); then
+    (cd "$root" && "$build/zentrova-capture" --fps 60 --video "$work/capture.mkv" >/dev/null) ||
+        fail "the capture's video failed"
+    record "$work/check.mkv" ffplay -v error -autoexit -fs "$work/capture.mkv"
+    echo "== check: ffplay playing the capture's video: load average $(cut -d' ' -f1-3 /proc/loadavg)"
+    /usr/bin/python3 "$root/bench/av_sync_match.py" "$work/check.mkv" "$work/frames" "$work/music.wav" |
+        grep -v '^event'
+fi
