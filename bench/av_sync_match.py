@@ -114,8 +114,9 @@ def best_match(piece, reference, energy, lo, hi):
         return None, 0.0
     size = 1 << int(np.ceil(np.log2(len(segment) + window)))
     corr = np.fft.irfft(np.fft.rfft(segment, size) * np.conj(np.fft.rfft(piece, size)), size)
-    corr = corr[:len(segment) - window + 1]
-    norms = np.sqrt(energy[lo + window:hi + 1] - energy[lo:hi - window + 1]) + 1e-9
+    count = len(segment) - window + 1
+    corr = corr[:count]
+    norms = np.sqrt(energy[lo + window:lo + window + count] - energy[lo:lo + count]) + 1e-9
     score = corr / norms / np.sqrt(np.sum(piece ** 2))
     best = int(np.argmax(score))
     return lo + best, float(score[best])
