@@ -1,7 +1,8 @@
 // The demo's music on a web page: the module player compiled into the page renders the module at
-// the desktop's rate and mixer settings, and the page's script queues what it renders on Web
-// Audio. The page opens its audio in the click or key press that starts the demo, the only
-// moment a browser lets a page start sound, and the demo's clock starts right after.
+// the desktop's rate and mixer settings (or at the rate the page's audio insists on), and the
+// page's script queues what it renders on Web Audio. The page opens its audio in the click or key
+// press that starts the demo, the only moment a browser lets a page start sound; the demo's clock
+// then follows the sound as the audio's own clock says it is heard.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -15,12 +16,15 @@
 
 namespace {
 
-// The page plays at the handheld's rate.
-constexpr int kRate = platform::kHandheldAudio.rate;
+// The desktop's rate: the module's highs need it.
+constexpr int kRate = platform::kDesktopAudio.rate;
 
 ModulePlayer player;
 
-EM_JS(int, open_page_audio, (int rate), { return Module.zentrovaOpenAudio(rate) ? 1 : 0; });
+// The rate the page's audio opened at, 0 when it could not open.
+EM_JS(int, open_page_audio, (int rate), { return Module.zentrovaOpenAudio(rate); });
+// Fills the music's position heard and the page's tick of it; 0 while no music is heard.
+EM_JS(int, page_heard, (std::int32_t * position), { return Module.zentrovaHeard(position >> 2); });
 EM_JS(void, close_page_audio, (), { Module.zentrovaCloseAudio(); });
 
 }  // namespace
@@ -42,14 +46,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zentrova_open_music(const char* path, int ra
 }
 
 void Music::start() {
-    if (!open_page_audio(kRate)) {
+    const int rate = open_page_audio(kRate);
+    if (rate <= 0) {
         std::fprintf(stderr, "zentrova: cannot open audio, running silent: %s\n",
                      emscripten_run_script_string("Module.zentrovaAudioError"));
         return;
     }
     const std::string path = music_path();
     std::string reason;
-    switch (player.open(path, kRate, reason)) {
+    switch (player.open(path, rate, reason)) {
         case ModulePlayer::Opened::Playing:
             break;
         case ModulePlayer::Opened::PlayerFailed:
@@ -70,3 +75,14 @@ void Music::stop() {
 }
 
 void Music::close() {}
+
+// The page reports the sound as often as the demo asks, so a report runs on for a short while
+// only before it counts as a stall.
+std::optional<SoundReport> Music::heard() const {
+    constexpr std::int32_t kReportMs = 40;
+    std::int32_t position[2] = {};
+    if (!page_heard(position)) {
+        return std::nullopt;
+    }
+    return SoundReport{position[0], static_cast<Uint32>(position[1]), kReportMs};
+}

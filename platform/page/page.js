@@ -8,7 +8,7 @@
 //                      zentrovaPage.frames, except with &hold
 //   ?fps=60            start at once and draw the whole demo on a virtual clock at that rate,
 //                      keeping each frame's drawing time in zentrovaPage.frameTimes
-//   ?autostart         start at once on the real clock
+//   ?autostart         start at once on the real clock, the picture following the sound
 //   ?remove=data/x     take that file out of the page's data before the start
 //   ?music=44100       start nothing; render the module at that rate into zentrovaPage.music
 "use strict";
@@ -31,6 +31,8 @@ const zentrovaPage = (() => {
     frameTimes: [],    // test switch: [{time, ms}]
     music: null,       // test switch: base64 of the rendered samples
     soundQueued: 0,    // sample frames of music handed to Web Audio
+    soundRate: 0,      // the rate the page's audio opened at
+    soundChunks: [],   // [start, end, audio time when scheduled] of every chunk, for the tests
     soundOpen: false,
   };
 
@@ -104,14 +106,21 @@ const zentrovaPage = (() => {
   });
 
   // The sound: what the module player renders is queued on Web Audio a little ahead of time.
-  const audio = { context: null, timer: 0, sources: new Set(), framesQueued: 0, startTime: 0,
-                  buffer: 0 };
-  const chunkFrames = 2048, queueSeconds = 0.5;
+  // Each chunk starts where the one before it ends, unless that moment has passed (the page was
+  // held up and the queue ran dry): then the music goes on from a moment just ahead, and an
+  // anchor records where each stretch of the music sits on the audio's clock.
+  const audio = { context: null, timer: 0, sources: new Set(), framesQueued: 0, nextStart: 0,
+                  anchors: [], ended: false, buffer: 0 };
+  const chunkFrames = 2048, queueSeconds = 0.5, leadSeconds = 0.05;
   function queueMusic() {
     const ctx = audio.context;
-    while (audio.startTime + audio.framesQueued / ctx.sampleRate < ctx.currentTime + queueSeconds) {
+    while (ctx && !audio.ended &&
+           (audio.framesQueued === 0 || audio.nextStart < ctx.currentTime + queueSeconds)) {
       const count = Module._zentrova_render_music(audio.buffer, chunkFrames);
-      if (count <= 0) return;
+      if (count <= 0) {
+        audio.ended = true;
+        return;
+      }
       const samples = new Int16Array(Module.HEAP16.buffer, audio.buffer, 2 * count);
       const buffer = ctx.createBuffer(2, count, ctx.sampleRate);
       const left = buffer.getChannelData(0), right = buffer.getChannelData(1);
@@ -119,15 +128,34 @@ const zentrovaPage = (() => {
         left[i] = samples[2 * i] / 32768;
         right[i] = samples[2 * i + 1] / 32768;
       }
+      if (audio.framesQueued === 0 || audio.nextStart < ctx.currentTime + leadSeconds / 2) {
+        audio.nextStart = ctx.currentTime + leadSeconds;
+        audio.anchors.push({ from: audio.nextStart, position: audio.framesQueued / ctx.sampleRate });
+      }
       const source = ctx.createBufferSource();
       source.buffer = buffer;
       source.connect(ctx.destination);
       source.onended = () => audio.sources.delete(source);
-      source.start(audio.startTime + audio.framesQueued / ctx.sampleRate);
+      source.start(audio.nextStart);
+      page.soundChunks.push([audio.nextStart, audio.nextStart + count / ctx.sampleRate,
+                             ctx.currentTime]);
       audio.sources.add(source);
+      audio.nextStart += count / ctx.sampleRate;
       audio.framesQueued += count;
       page.soundQueued = audio.framesQueued;
     }
+  }
+
+  // The music's position (seconds) heard at the audio clock's time `at`, or null before it starts.
+  function musicAt(at) {
+    for (let i = audio.anchors.length - 1; i >= 0; --i) {
+      const anchor = audio.anchors[i];
+      if (anchor.from > at) continue;
+      const next = audio.anchors[i + 1];
+      const stretchEnd = next ? next.position : audio.framesQueued / audio.context.sampleRate;
+      return Math.min(anchor.position + at - anchor.from, stretchEnd);
+    }
+    return null;
   }
 
   Object.assign(Module, {
@@ -166,20 +194,48 @@ const zentrovaPage = (() => {
     },
 
     zentrovaAudioError: "",
+    // Returns the rate the audio opened at, 0 when it cannot open.
     zentrovaOpenAudio(rate) {
       try {
         audio.context = new AudioContext({ sampleRate: rate, latencyHint: "playback" });
       } catch (error) {
-        Module.zentrovaAudioError = String(error.message || error);
-        return false;
+        try {
+          audio.context = new AudioContext({ latencyHint: "playback" });
+        } catch (again) {
+          Module.zentrovaAudioError = String(again.message || again);
+          return 0;
+        }
       }
       audio.buffer = Module._malloc(chunkFrames * 4);
-      audio.startTime = audio.context.currentTime + 0.02;
       audio.timer = setInterval(queueMusic, 100);
       page.soundOpen = true;
+      page.soundRate = audio.context.sampleRate;
       // The first chunks are queued after the module has loaded, when the demo's first frame runs.
       setTimeout(queueMusic, 0);
-      return true;
+      return audio.context.sampleRate;
+    },
+
+    // Writes the music's position being heard (ms) and the page's tick of that moment into
+    // HEAP32 at `slot`; 0 when no music is heard (not yet, no longer, or on the virtual clock).
+    zentrovaHeard(slot) {
+      const ctx = audio.context;
+      if (!ctx || virtualTicks || ctx.state !== "running") return 0;
+      let contextTime = 0, at = 0;
+      const stamp = ctx.getOutputTimestamp ? ctx.getOutputTimestamp() : null;
+      if (stamp && stamp.contextTime > 0 && stamp.performanceTime > 0) {
+        contextTime = stamp.contextTime;
+        at = stamp.performanceTime;
+      } else {
+        contextTime = ctx.currentTime - (ctx.outputLatency || ctx.baseLatency || 0);
+        at = performance.now();
+      }
+      const position = musicAt(contextTime);
+      if (position === null || (audio.ended && position * ctx.sampleRate >= audio.framesQueued)) {
+        return 0;
+      }
+      Module.HEAP32[slot] = Math.floor(position * 1000);
+      Module.HEAP32[slot + 1] = Math.floor(at);
+      return 1;
     },
 
     zentrovaCloseAudio() {

@@ -1,7 +1,10 @@
 // The web page's tests in headless Chromium, one case per run:
 //   load                 the page loads without console errors and shows its start prompt
 //   frames T1,T2,...     the canvas at those demo times equals zentrova-capture --times
-//   start Escape|Enter|click   the music plays, and that input ends the demo and its sound
+//   start Escape|Enter|click   the music plays at 44100 Hz, and that input ends the demo and
+//                        its sound
+//   stall                after the page is held up longer than its sound queue, the music goes
+//                        on from where it was: no chunk starts in the past or on top of another
 //   missing FILE         without data/FILE the page warns in one line, as the desktop does,
 //                        and runs to the end
 //   music RATE           the page's module player renders what zentrova-capture --wav does
@@ -92,9 +95,31 @@ async function run() {
       console.log(`${input} pressed after frame ${pressedAt}; the demo ended after frame ${shown}` +
                   ` of ${frameCount(fps)}`);
       check(shown <= pressedAt + 2, `${input} did not end the demo at the next frame`);
+      const rate = await browser.evaluate("zentrovaPage.soundRate");
+      check(rate === 44100, `the sound opened at ${rate} Hz, not 44100`);
       check(await browser.evaluate("!document.getElementById('ended').hidden"),
             "the page does not show the end");
       check(!(await browser.evaluate("zentrovaPage.soundOpen")), "the sound was not closed");
+      break;
+    }
+    case "stall": {
+      await browser.navigate("/index.html?autostart");
+      await browser.until("zentrovaPage.soundChunks.length > 0");
+      await browser.evaluate("(() => { const t = performance.now(); while (performance.now() - t < 1500); })()");
+      await browser.until("zentrovaPage.framesShown > 0 && zentrovaPage.soundChunks.some(" +
+                          "(c, i, all) => i > 0 && c[0] > all[i - 1][1] + 0.5)");
+      const chunks = await browser.evaluate("zentrovaPage.soundChunks");
+      let late = 0, overlapping = 0, gaps = 0;
+      for (let i = 0; i < chunks.length; ++i) {
+        const [start, , scheduledAt] = chunks[i];
+        if (start < scheduledAt) ++late;
+        if (i > 0 && start < chunks[i - 1][1] - 1e-6) ++overlapping;
+        if (i > 0 && start > chunks[i - 1][1] + 1e-6) ++gaps;
+      }
+      console.log(`${chunks.length} chunks: ${late} late, ${overlapping} on top of another,` +
+                  ` the music went on from where it was ${gaps} times`);
+      check(late === 0, "a chunk was scheduled in the past");
+      check(overlapping === 0, "a chunk starts before the one before it ends");
       break;
     }
     case "missing": {
