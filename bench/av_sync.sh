@@ -11,8 +11,8 @@
 # BUILD holds zentrova and zentrova-capture (a Release build); run from the project root.
 # --stall-sound pauses the sound server three times for 300 ms (15, 30 and 45 s in);
 # --load N keeps N busy processes beside it; --no-check skips the check of the method;
-# --keep DIR keeps the recordings and the WAV there. PulseAudio runs as this tool's own daemon, started
-# and stopped here; nothing is left running.
+# --keep DIR keeps the recordings and the WAV there. PulseAudio runs as this tool's own
+# daemon, started and stopped here; nothing is left running.
 set -uo pipefail
 stall=0 load=0 check=1 keep=""
 while [[ ${1:-} == --* ]]; do
