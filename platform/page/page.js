@@ -16,10 +16,13 @@ var Module = {};
 
   let state = "loading";  // loading, waiting, running, ended, failed
 
-  // One line in place of the prompt, naming what failed; the first failure is the one shown.
-  function fail(message) {
+  // One line in place of the prompt, naming what failed (the details, if long, go to the console);
+  // the first failure is the one shown.
+  function fail(message, details = "") {
     if (state === "failed") return;
+    if (state === "running") Module.zentrovaCloseAudio();  // a stopped demo falls silent
     state = "failed";
+    if (details) console.error(`${message}: ${details}`);
     promptText.textContent = message;
     promptText.className = "hint error";
     promptText.setAttribute("role", "alert");
@@ -28,13 +31,15 @@ var Module = {};
     prompt.hidden = false;
   }
   window.addEventListener("error", (event) => fail(`Zentrova stopped: ${event.message}`));
-  window.addEventListener("unhandledrejection",
-                          (event) => fail(`Zentrova stopped: ${event.reason?.message ?? event.reason}`));
+  window.addEventListener("unhandledrejection", (event) => {
+    fail(`Zentrova stopped: ${event.reason?.message ?? event.reason}`);
+  });
 
   // The wasm and the data are fetched here rather than by zentrova.js, so that the page can count
   // their bytes from the first moment and say which file failed; zentrova.js, fetched meanwhile
   // (index.html preloads it), is run once both have arrived.
-  const downloads = ["zentrova.wasm", "zentrova.data"].map((name) => ({ name, loaded: 0, total: 0 }));
+  const downloads = ["zentrova.wasm", "zentrova.data"].map(
+    (name) => ({ name, loaded: 0, total: 0 }));
 
   function showProgress() {
     if (state !== "loading") return;
@@ -100,7 +105,7 @@ var Module = {};
     Module.instantiateWasm = (imports, receive) => {
       WebAssembly.instantiate(wasm, imports).then(
         ({ instance, module }) => receive(instance, module),
-        (error) => fail(`Cannot start zentrova.wasm: ${error.message}`));
+        (error) => fail(`Cannot start zentrova.wasm: ${error.name}`, error.message));
       return {};
     };
     const script = document.createElement("script");

@@ -24,7 +24,8 @@ function serve(folder, serving) {
       || "index.html";
     let body;
     try {
-      body = serving.replaced.has(name) ? serving.replaced.get(name) : readFileSync(join(folder, normalize(name)));
+      body = serving.replaced.has(name) ? serving.replaced.get(name)
+                                        : readFileSync(join(folder, normalize(name)));
     } catch {
       body = null;
     }
@@ -33,11 +34,12 @@ function serve(folder, serving) {
       return;
     }
     if (name === "index.html" && serving.switches) {
-      body = Buffer.from(body.toString().replace(pageScript, pageScript + "<script>\nconst zentrovaSwitches = " +
-        JSON.stringify(serving.switches) + ";\n" + switchesScript + "</script>\n"));
+      const switches = `<script>\nconst zentrovaSwitches = ${JSON.stringify(serving.switches)};\n` +
+                       `${switchesScript}</script>\n`;
+      body = Buffer.from(body.toString().replace(pageScript, pageScript + switches));
     }
-    response.writeHead(200, { "Content-Type": mimeTypes[extname(name)] || "application/octet-stream",
-                              "Content-Length": body.length });
+    const type = mimeTypes[extname(name)] || "application/octet-stream";
+    response.writeHead(200, { "Content-Type": type, "Content-Length": body.length });
     const held = serving.held;
     if (held?.file === name) {
       response.write(body.subarray(0, held.after));

@@ -40,8 +40,8 @@ const zentrovaTest = (() => {
     }
   }
   const virtualBase = 1000;
-  const virtualTicks = schedule && [virtualBase, ...(switches.hold ? schedule : [...schedule, demoEnd])
-    .map((t) => virtualBase + t - musicStart)];
+  const clock = schedule && (switches.hold ? schedule : [...schedule, demoEnd]);
+  const virtualTicks = clock && [virtualBase, ...clock.map((t) => virtualBase + t - musicStart)];
   let frameStartedAt = 0;
 
   // Replaces Module[name] by make(the page's own function).

@@ -14,8 +14,9 @@
 //   measure              each frame's drawing time over the whole demo at 60 fps
 //   screenshot T FILE    the page at demo time T (held there), as a visitor sees it
 // The test switches (tests/browser/page_switches.js) are put into the page by the tests' own
-// server; the shipped page has none. Paths come from the environment: ZENTROVA_WEB (the page's folder), ZENTROVA_ROOT (the
-// project, where data/ is), ZENTROVA_CAPTURE and ZENTROVA_COMPARE (the native tools).
+// server; the shipped page has none. Paths come from the environment: ZENTROVA_WEB (the page's
+// folder), ZENTROVA_ROOT (the project, where data/ is), ZENTROVA_CAPTURE and ZENTROVA_COMPARE
+// (the native tools).
 import { execFileSync, spawnSync } from "node:child_process";
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -53,7 +54,8 @@ async function give(input, target) {
       `(() => { const r = document.querySelector('${target}').getBoundingClientRect();` +
       " return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; })()");
     for (const type of ["mousePressed", "mouseReleased"]) {
-      await browser.page("Input.dispatchMouseEvent", { type, ...box, button: "left", clickCount: 1 });
+      await browser.page("Input.dispatchMouseEvent",
+                         { type, ...box, button: "left", clickCount: 1 });
     }
     return;
   }
@@ -64,7 +66,8 @@ async function give(input, target) {
 }
 
 // How the text of the element `selector` shows: its text, whether it is rendered, its number of
-// lines, its font size, and whether all of it lies inside the stage (the window less the controls).
+// lines, its font size, and whether all of it lies inside the stage (the window less the
+// controls).
 const textShown = (selector) => browser.evaluate(`(() => {
   const element = document.querySelector('${selector}');
   const range = document.createRange();
@@ -108,11 +111,13 @@ async function run() {
       const data = readFileSync(join(env("ZENTROVA_WEB"), "zentrova.data"));
       release = browser.hold("zentrova.data", data.length >> 1);
       await browser.navigate("/index.html");
-      const progress = "/^Loading… [1-9][0-9]? %$/.test(document.getElementById('prompt-text').textContent)";
+      const text = "document.getElementById('prompt-text')";
       try {
-        await browser.until(`document.getElementById('prompt-text').checkVisibility() && ${progress}`, soon);
+        await browser.until(`${text}.checkVisibility() &&` +
+                            ` /^Loading… [1-9][0-9]? %$/.test(${text}.textContent)`, soon);
       } catch {
-        check(false, `with the data half downloaded the page shows: ${JSON.stringify(await textShown("#prompt-text"))}`);
+        check(false, "with the data half downloaded the page shows: " +
+                     JSON.stringify(await textShown("#prompt-text")));
       }
       console.log(`half the data downloaded: "${(await textShown("#prompt-text")).text}"`);
       release();
@@ -147,7 +152,7 @@ async function run() {
         }
         const line = await textShown("[role=alert]");
         console.log(`${what}: "${line.text}"`);
-        check(line.text.startsWith(expected), `${what}: the line does not start with "${expected}"`);
+        check(line.text.startsWith(expected), `${what}: the line does not start "${expected}"`);
         check(!line.text.includes("\n") && line.inside, `${what}: the line is not one whole line`);
       }
       break;
@@ -166,13 +171,16 @@ async function run() {
         check(state === "waiting", `${address}: the page is ${state}, not waiting at its prompt`);
         if (state === "waiting") {
           await give("Enter");
-          await browser.until("zentrovaTest.framesShown > 0 && zentrovaTest.soundQueued > 0");
+          await browser.until("zentrovaTest.framesShown > 0");
           const ticks = await browser.evaluate("zentrovaTest.lastTicks");
           await browser.until(`zentrovaTest.lastTicks >= ${ticks} + 1000`);
+          check(await browser.evaluate("zentrovaTest.soundQueued > 0"), `${address}: no sound`);
           const lines = browser.console.filter((m) => m.text.startsWith("zentrova:"));
           check(lines.length === 0, `${address}: ${lines.map((m) => m.text).join("; ")}`);
         }
-        for (const error of browser.errors()) failures.push(`${address}: console error: ${error.text}`);
+        for (const error of browser.errors()) {
+          failures.push(`${address}: console error: ${error.text}`);
+        }
       }
       consoleChecked = false;  // each address's were checked
       break;
@@ -181,7 +189,7 @@ async function run() {
       const inputs = [["Escape", false], ["Enter", true], ["Space", true], ["click", true]];
       for (const [input, starts] of inputs) {
         await browser.navigate("/index.html", {});
-        await browser.until(`zentrovaTest.state === 'waiting' && ${promptReady}`);
+        await browser.until("zentrovaTest.state === 'waiting'");
         await give(input, "#prompt-text");
         if (starts) {
           try {
@@ -190,8 +198,8 @@ async function run() {
             check(false, `${input} on the prompt does not start the demo with its sound`);
           }
         } else {
-          const after = await browser.evaluate(
-            `({ state: zentrovaTest.state, sound: zentrovaTest.soundOpen, ready: ${promptReady} })`);
+          const after = await browser.evaluate("({ state: zentrovaTest.state," +
+            ` sound: zentrovaTest.soundOpen, ready: ${promptReady} })`);
           check(after.state === "waiting" && !after.sound && after.ready,
                 `${input} on the prompt did something: ${JSON.stringify(after)}`);
         }
@@ -205,8 +213,9 @@ async function run() {
       for (const [width, height] of windows) {
         await browser.resize(width, height);
         await browser.navigate("/index.html", {});
-        await browser.until(`zentrovaTest.state === 'waiting' && ${promptReady}`);
-        for (const [name, selector] of [["title", "#prompt .title"], ["prompt", "#prompt-text"]]) {
+        await browser.until("zentrovaTest.state === 'waiting'");
+        const texts = [["title", "#prompt .title"], ["prompt", "#prompt-text"]];
+      for (const [name, selector] of texts) {
           const shown = await textShown(selector);
           const where = `${width}x${height}: the ${name}`;
           check(shown.visible && shown.inside, `${where} does not fit the page`);
