@@ -1,22 +1,12 @@
-// The page around the demo: the start prompt, the canvas scaled by whole numbers, Start from the
+// The page around the demo: it fetches the demo's wasm and data itself, showing the progress and
+// naming whatever fails; then the start prompt, the canvas scaled by whole numbers, Start from the
 // keyboard and the mouse, the sound queue, the end. The demo (zentrova.js) calls the Module
 // functions named zentrova*.
-//
-// Test switches in the address, for the browser tests:
-//   ?times=9000,20000  start at once and draw those demo times on a virtual clock, then the end
-//                      (with &hold: stay at the last one); each frame is kept as a PNG in
-//                      zentrovaPage.frames, except with &hold
-//   ?fps=60            start at once and draw the whole demo on a virtual clock at that rate,
-//                      keeping each frame's drawing time in zentrovaPage.frameTimes
-//   ?autostart         start at once on the real clock, the picture following the sound
-//   ?remove=data/x     take that file out of the page's data before the start
-//   ?music=44100       start nothing; render the module at that rate into zentrovaPage.music
 "use strict";
 
 var Module = {};
 
-const zentrovaPage = (() => {
-  const params = new URLSearchParams(location.search);
+(() => {
   const canvas = document.getElementById("screen");
   const context = canvas.getContext("2d");
   const image = context.createImageData(canvas.width, canvas.height);
@@ -24,41 +14,105 @@ const zentrovaPage = (() => {
   const promptText = document.getElementById("prompt-text");
   const stage = document.getElementById("stage");
 
-  const page = {
-    state: "loading",  // loading, waiting, running, ended
-    framesShown: 0,
-    frames: [],        // test switch: [{time, png}]
-    frameTimes: [],    // test switch: [{time, ms}]
-    music: null,       // test switch: base64 of the rendered samples
-    soundQueued: 0,    // sample frames of music handed to Web Audio
-    soundRate: 0,      // the rate the page's audio opened at
-    soundChunks: [],   // [start, end, audio time when scheduled] of every chunk, for the tests
-    soundOpen: false,
-  };
+  let state = "loading";  // loading, waiting, running, ended, failed
 
-  // The virtual clock of the test switches: the demo reads the ticks once at its start (the
-  // music's start, demo time 400) and then once a frame.
-  let virtualTicks = null;
-  const virtualBase = 1000;
-  const demoEnd = 70000, musicStart = 400;
-  const times = params.get("times");
-  const fps = Number(params.get("fps"));
-  let schedule = null;
-  if (times) {
-    schedule = times.split(",").map(Number);
-  } else if (fps > 0) {
-    schedule = [];
-    for (let i = 0; ; ++i) {
-      const time = musicStart + Math.floor(i * 1000 / fps);
-      schedule.push(time);
-      if (time >= demoEnd) break;
+  // One line in place of the prompt, naming what failed (the details, if long, go to the console);
+  // the first failure is the one shown.
+  function fail(message, details = "") {
+    if (state === "failed") return;
+    if (state === "running") Module.zentrovaCloseAudio();  // a stopped demo falls silent
+    state = "failed";
+    if (details) console.error(`${message}: ${details}`);
+    promptText.textContent = message;
+    promptText.className = "hint error";
+    promptText.setAttribute("role", "alert");
+    prompt.classList.remove("ready");
+    document.getElementById("ended").hidden = true;
+    prompt.hidden = false;
+  }
+  window.addEventListener("error", (event) => fail(`Zentrova stopped: ${event.message}`));
+  window.addEventListener("unhandledrejection", (event) => {
+    fail(`Zentrova stopped: ${event.reason?.message ?? event.reason}`);
+  });
+
+  // The wasm and the data are fetched here rather than by zentrova.js, so that the page can count
+  // their bytes from the first moment and say which file failed; zentrova.js, fetched meanwhile
+  // (index.html preloads it), is run once both have arrived.
+  const downloads = ["zentrova.wasm", "zentrova.data"].map(
+    (name) => ({ name, loaded: 0, total: 0 }));
+
+  function showProgress() {
+    if (state !== "loading") return;
+    const loaded = downloads.reduce((sum, d) => sum + d.loaded, 0);
+    const total = downloads.every((d) => d.total > 0)
+      ? downloads.reduce((sum, d) => sum + d.total, 0) : 0;
+    promptText.textContent = total > 0
+      ? `Loading… ${Math.min(99, Math.floor(100 * loaded / total))} %`
+      : `Loading… ${Math.round(loaded / 1024)} KB`;
+  }
+
+  async function download(item) {
+    let response;
+    try {
+      response = await fetch(item.name);
+    } catch (error) {
+      throw new Error(`Cannot load ${item.name}: ${error.message}`);
     }
+    if (!response.ok) {
+      throw new Error(`Cannot load ${item.name}: ${response.status} ${response.statusText}`.trim());
+    }
+    // A compressed response's length is not what the reader counts.
+    if (!response.headers.has("Content-Encoding")) {
+      item.total = Number(response.headers.get("Content-Length")) || 0;
+    }
+    const parts = [];
+    try {
+      const reader = response.body.getReader();
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        parts.push(value);
+        item.loaded += value.length;
+        showProgress();
+      }
+    } catch (error) {
+      throw new Error(`Cannot load ${item.name}: ${error.message}`);
+    }
+    const bytes = new Uint8Array(item.loaded);
+    let at = 0;
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.length;
+    }
+    return bytes.buffer;
   }
-  if (schedule) {
-    const clock = params.has("hold") ? schedule : [...schedule, demoEnd];
-    virtualTicks = [virtualBase, ...clock.map((t) => virtualBase + t - musicStart)];
+
+  async function load() {
+    let wasm, data;
+    try {
+      [wasm, data] = await Promise.all(downloads.map(download));
+    } catch (error) {
+      fail(error.message);
+      return;
+    }
+    Module.getPreloadedPackage = (name, size) => {
+      if (data.byteLength !== size) {
+        fail(`Cannot load zentrova.data: ${data.byteLength} bytes instead of ${size}`);
+        throw new Error("zentrova.data is cut or foreign");
+      }
+      return data;
+    };
+    Module.instantiateWasm = (imports, receive) => {
+      WebAssembly.instantiate(wasm, imports).then(
+        ({ instance, module }) => receive(instance, module),
+        (error) => fail(`Cannot start zentrova.wasm: ${error.name}`, error.message));
+      return {};
+    };
+    const script = document.createElement("script");
+    script.src = "zentrova.js";
+    script.onerror = () => fail("Cannot load zentrova.js");
+    document.body.append(script);
   }
-  let frameStartedAt = 0;
 
   // Scales the canvas by the largest whole number that fits, so every pixel stays square and sharp.
   function fitCanvas() {
@@ -72,32 +126,31 @@ const zentrovaPage = (() => {
 
   let startPresses = 0;
   function pressStart() {
-    if (page.state === "running") startPresses += 1;
+    if (state === "running") startPresses += 1;
   }
 
   function startDemo() {
-    if (page.state !== "waiting") return;
-    page.state = "running";
+    if (state !== "waiting") return;
+    state = "running";
     prompt.hidden = true;
-    for (const path of params.getAll("remove")) {
-      try { Module.FS.unlink(path); } catch (e) { /* already missing */ }
-    }
     Module.callMain([]);
   }
 
+  // The prompt names click, Enter and Space; Escape there is left to the browser (it leaves full
+  // screen). While the demo runs, Escape, Enter and a click on it are the handheld's Start.
   document.addEventListener("keydown", (event) => {
     if (event.repeat) return;  // a key held since the start prompt is not a second press
-    if (event.key === "Escape" || event.key === "Enter") {
-      event.preventDefault();
-      if (page.state === "waiting") startDemo(); else pressStart();
-    } else if (event.key === " " && page.state === "waiting") {
+    if (state === "waiting" && (event.key === "Enter" || event.key === " ")) {
       event.preventDefault();
       startDemo();
+    } else if (state === "running" && (event.key === "Escape" || event.key === "Enter")) {
+      event.preventDefault();
+      pressStart();
     }
   });
   prompt.addEventListener("click", startDemo);
   canvas.addEventListener("click", () => {
-    if (page.state === "waiting") startDemo(); else pressStart();
+    if (state === "waiting") startDemo(); else pressStart();
   });
   document.getElementById("fullscreen").addEventListener("click", (event) => {
     event.currentTarget.blur();
@@ -137,12 +190,9 @@ const zentrovaPage = (() => {
       source.connect(ctx.destination);
       source.onended = () => audio.sources.delete(source);
       source.start(audio.nextStart);
-      page.soundChunks.push([audio.nextStart, audio.nextStart + count / ctx.sampleRate,
-                             ctx.currentTime]);
       audio.sources.add(source);
       audio.nextStart += count / ctx.sampleRate;
       audio.framesQueued += count;
-      page.soundQueued = audio.framesQueued;
     }
   }
 
@@ -162,24 +212,15 @@ const zentrovaPage = (() => {
     canvas,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
+    onAbort: (what) => fail(`Zentrova stopped: ${what}`),
 
     zentrovaTicks() {
-      frameStartedAt = performance.now();
-      if (!virtualTicks) return Math.floor(performance.now());
-      return virtualTicks.length > 1 ? virtualTicks.shift() : virtualTicks[0];
+      return Math.floor(performance.now());
     },
 
     zentrovaShowFrame(rgba) {
       image.data.set(rgba);
       context.putImageData(image, 0, 0);
-      const shown = page.framesShown++;
-      if (schedule && shown < schedule.length) {
-        const time = schedule[shown];
-        page.frameTimes.push({ time, ms: performance.now() - frameStartedAt });
-        if (times && !params.has("hold")) {
-          page.frames.push({ time, png: canvas.toDataURL("image/png") });
-        }
-      }
     },
 
     zentrovaTakeStartPresses() {
@@ -189,7 +230,7 @@ const zentrovaPage = (() => {
     },
 
     zentrovaEnded() {
-      page.state = "ended";
+      state = "ended";
       document.getElementById("ended").hidden = false;
     },
 
@@ -208,18 +249,16 @@ const zentrovaPage = (() => {
       }
       audio.buffer = Module._malloc(chunkFrames * 4);
       audio.timer = setInterval(queueMusic, 100);
-      page.soundOpen = true;
-      page.soundRate = audio.context.sampleRate;
       // The first chunks are queued after the module has loaded, when the demo's first frame runs.
       setTimeout(queueMusic, 0);
       return audio.context.sampleRate;
     },
 
     // Writes the music's position being heard (ms) and the page's tick of that moment into
-    // HEAP32 at `slot`; 0 when no music is heard (not yet, no longer, or on the virtual clock).
+    // HEAP32 at `slot`; 0 when no music is heard (not yet or no longer).
     zentrovaHeard(slot) {
       const ctx = audio.context;
-      if (!ctx || virtualTicks || ctx.state !== "running") return 0;
+      if (!ctx || ctx.state !== "running") return 0;
       let contextTime = 0, at = 0;
       const stamp = ctx.getOutputTimestamp ? ctx.getOutputTimestamp() : null;
       if (stamp && stamp.contextTime > 0 && stamp.performanceTime > 0) {
@@ -245,48 +284,15 @@ const zentrovaPage = (() => {
       audio.sources.clear();
       audio.context.close();
       audio.context = null;
-      page.soundOpen = false;
     },
 
     onRuntimeInitialized() {
-      const musicRate = Number(params.get("music"));
-      if (musicRate > 0) {
-        renderMusicForTest(musicRate);
-        return;
-      }
-      page.state = "waiting";
-      if (schedule || params.has("autostart")) {
-        startDemo();
-        return;
-      }
-      promptText.textContent = "Click or press Enter to start (with sound)";
-      prompt.hidden = false;
+      if (state !== "loading") return;
+      state = "waiting";
+      promptText.textContent = "Click, Enter or Space to start (with sound)";
+      prompt.classList.add("ready");
     },
   });
 
-  // The module from its start to the demo's end, as the capture tool's WAV holds it.
-  function renderMusicForTest(rate) {
-    const frames = Math.floor((demoEnd - musicStart) * rate / 1000);
-    const all = new Int16Array(2 * frames);
-    const chunk = Module._malloc(chunkFrames * 4);
-    if (Module.ccall("zentrova_open_music", "number", ["string", "number"],
-                     ["data/zentrova.xm", rate])) {
-      for (let done = 0; done < frames;) {
-        const count = Module._zentrova_render_music(chunk, Math.min(chunkFrames, frames - done));
-        if (count <= 0) break;
-        all.set(new Int16Array(Module.HEAP16.buffer, chunk, 2 * count), 2 * done);
-        done += count;
-      }
-    }
-    Module._free(chunk);
-    const bytes = new Uint8Array(all.buffer);
-    let text = "";
-    for (let i = 0; i < bytes.length; i += 0x8000) {
-      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    }
-    page.music = btoa(text);
-    page.state = "ended";
-  }
-
-  return page;
+  load();
 })();

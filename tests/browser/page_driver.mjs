@@ -2,7 +2,7 @@
 // packages are needed): serves the page, opens it with test switches, waits on the page's own
 // progress and hands back what it saw.
 import { spawn } from "node:child_process";
-import { createReadStream, mkdtempSync, rmSync, statSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
@@ -12,18 +12,41 @@ const mimeTypes = {
   ".wasm": "application/wasm", ".data": "application/octet-stream",
 };
 
-// Serves a folder on a free local port.
-function serve(folder) {
-  const server = createServer((request, response) => {
-    const path = join(folder, normalize(decodeURIComponent(new URL(request.url, "http://x").pathname)));
+const switchesScript = readFileSync(new URL("page_switches.js", import.meta.url), "utf8");
+const pageScript = '<script src="page.js"></script>\n';
+
+// Serves a folder on a free local port, with what `serving` asks for: `switches` put into the page
+// right after page.js (null: the page as shipped), `replaced` files (a Buffer in a file's place, or
+// null for a 404) and a `held` download that stops after some bytes until released.
+function serve(folder, serving) {
+  const server = createServer(async (request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/^\/+/, "")
+      || "index.html";
+    let body;
     try {
-      if (!statSync(path).isFile()) throw new Error("not a file");
+      body = serving.replaced.has(name) ? serving.replaced.get(name)
+                                        : readFileSync(join(folder, normalize(name)));
     } catch {
+      body = null;
+    }
+    if (!body) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { "Content-Type": mimeTypes[extname(path)] || "application/octet-stream" });
-    createReadStream(path).pipe(response);
+    if (name === "index.html" && serving.switches) {
+      const switches = `<script>\nconst zentrovaSwitches = ${JSON.stringify(serving.switches)};\n` +
+                       `${switchesScript}</script>\n`;
+      body = Buffer.from(body.toString().replace(pageScript, pageScript + switches));
+    }
+    const type = mimeTypes[extname(name)] || "application/octet-stream";
+    response.writeHead(200, { "Content-Type": type, "Content-Length": body.length });
+    const held = serving.held;
+    if (held?.file === name) {
+      response.write(body.subarray(0, held.after));
+      await held.released;
+      body = body.subarray(held.after);
+    }
+    response.end(body);
   });
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
@@ -32,7 +55,9 @@ export class Browser {
   // Starts Chromium with a new profile and a page of its own, and serves `folder` to it.
   static async open(folder) {
     const browser = new Browser();
-    browser.server = await serve(folder);
+    browser.folder = folder;
+    browser.serving = { switches: null, replaced: new Map(), held: null };
+    browser.server = await serve(folder, browser.serving);
     browser.origin = `http://127.0.0.1:${browser.server.address().port}`;
     browser.profile = mkdtempSync(join(tmpdir(), "zentrova-chromium-"));
     browser.process = spawn("chromium", [
@@ -68,8 +93,7 @@ export class Browser {
     await browser.page("Runtime.enable");
     await browser.page("Log.enable");
     await browser.page("Page.enable");
-    await browser.page("Emulation.setDeviceMetricsOverride",
-                       { width: 1280, height: 800, deviceScaleFactor: 1, mobile: false });
+    await browser.resize(1280, 800);
     return browser;
   }
 
@@ -96,9 +120,32 @@ export class Browser {
 
   page(method, params = {}) { return this.send(method, params, this.session); }
 
-  async navigate(path) {
+  // Opens the page at `path`; with `switches` (an object, see page_switches.js) the tests' script
+  // runs in it right after page.js, without them the page is exactly as shipped.
+  async navigate(path, switches = null) {
+    if (switches && !readFileSync(join(this.folder, "index.html"), "utf8").includes(pageScript)) {
+      throw new Error("index.html does not load page.js where the switches expect it");
+    }
+    this.serving.switches = switches;
     this.console.length = 0;
     await this.page("Page.navigate", { url: this.origin + path });
+  }
+
+  // The page's window size in CSS pixels.
+  async resize(width, height) {
+    await this.page("Emulation.setDeviceMetricsOverride",
+                    { width, height, deviceScaleFactor: 1, mobile: false });
+  }
+
+  // Serves `contents` in the place of `file` from now on (null: the server answers 404).
+  replace(file, contents) { this.serving.replaced.set(file, contents); }
+
+  // Holds the download of `file` after its first `after` bytes; returns the function that lets
+  // the rest through.
+  hold(file, after) {
+    let release;
+    this.serving.held = { file, after, released: new Promise((resolve) => { release = resolve; }) };
+    return () => { release(); this.serving.held = null; };
   }
 
   // The value of an expression in the page.

@@ -1,5 +1,10 @@
 // The web page's tests in headless Chromium, one case per run:
 //   load                 the page loads without console errors and shows its start prompt
+//   loading              while the downloads run, the page shows how far they are
+//   broken               a missing or damaged file of the page's gives one visible line naming it
+//   addresses            no address a visitor can be sent changes how the page starts or plays
+//   prompt               on the start prompt a click, Enter and Space start the demo; Escape not
+//   small                the title and the prompt stay whole in small windows
 //   frames T1,T2,...     the canvas at those demo times equals zentrova-capture --times
 //   start Escape|Enter|click   the music plays at 44100 Hz, and that input ends the demo and
 //                        its sound
@@ -11,8 +16,10 @@
 // and two measurements, not tests:
 //   measure              each frame's drawing time over the whole demo at 60 fps
 //   screenshot T FILE    the page at demo time T (held there), as a visitor sees it
-// Paths come from the environment: ZENTROVA_WEB (the page's folder), ZENTROVA_ROOT (the
-// project, where data/ is), ZENTROVA_CAPTURE and ZENTROVA_COMPARE (the native tools).
+// The test switches (tests/browser/page_switches.js) are put into the page by the tests' own
+// server; the shipped page has none. Paths come from the environment: ZENTROVA_WEB (the page's
+// folder), ZENTROVA_ROOT (the project, where data/ is), ZENTROVA_CAPTURE and ZENTROVA_COMPARE
+// (the native tools).
 import { execFileSync, spawnSync } from "node:child_process";
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -34,18 +41,61 @@ let failures = [];
 const check = (ok, message) => { if (!ok) failures.push(message); };
 const frameName = (time) => `t${String(time).padStart(6, "0")}.png`;
 
-// The same schedule the page makes for ?fps=N: frames from demo time 400 to the first at 70000.
+// The same schedule the switches make for fps: N: frames from demo time 400 to the first at 70000.
 const frameCount = (fps) => {
   let i = 0;
   while (400 + Math.floor(i * 1000 / fps) < 70000) ++i;
   return i + 1;
 };
 
+// Gives the page a visitor's input: a key (Escape, Enter, Space) or a click at the centre of the
+// element `target`. The browser answers once the page has handled it.
+const keyCodes = { Escape: ["Escape", 27], Enter: ["Enter", 13], Space: [" ", 32] };
+async function give(input, target) {
+  if (input === "click") {
+    const box = await browser.evaluate(
+      `(() => { const r = document.querySelector('${target}').getBoundingClientRect();` +
+      " return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; })()");
+    for (const type of ["mousePressed", "mouseReleased"]) {
+      await browser.page("Input.dispatchMouseEvent",
+                         { type, ...box, button: "left", clickCount: 1 });
+    }
+    return;
+  }
+  const [key, windowsVirtualKeyCode] = keyCodes[input];
+  for (const type of ["rawKeyDown", "keyUp"]) {
+    await browser.page("Input.dispatchKeyEvent", { type, key, code: input, windowsVirtualKeyCode });
+  }
+}
+
+// How the text of the element `selector` shows: its text, whether it is rendered, its number of
+// lines, its font size, and whether all of it lies inside the stage (the window less the
+// controls).
+const textShown = (selector) => browser.evaluate(`(() => {
+  const element = document.querySelector('${selector}');
+  const range = document.createRange();
+  range.selectNodeContents(element);
+  const box = range.getBoundingClientRect();
+  const stage = document.getElementById('stage').getBoundingClientRect();
+  return {
+    text: element.textContent,
+    visible: element.checkVisibility() && box.width > 0,
+    lines: new Set([...range.getClientRects()].map((r) => Math.round(r.bottom))).size,
+    fontSize: parseFloat(getComputedStyle(element).fontSize),
+    inside: box.left >= stage.left && box.right <= stage.right && box.top >= stage.top &&
+            box.bottom <= stage.bottom,
+  };
+})()`);
+const promptReady = "document.getElementById('prompt').classList.contains('ready')";
+// A wait for what should come within seconds: a page that never gets there fails in minutes.
+const soon = 120;
+let consoleChecked = true;
+
 async function run() {
   switch (testCase) {
     case "load": {
-      await browser.navigate("/index.html");
-      await browser.until("zentrovaPage.state === 'waiting'");
+      await browser.navigate("/index.html", {});
+      await browser.until("zentrovaTest.state === 'waiting'");
       check(await browser.evaluate("!document.getElementById('prompt').hidden"),
             "the start prompt is not shown");
       const size = await browser.evaluate("document.getElementById('screen').style.width");
@@ -53,11 +103,136 @@ async function run() {
             `the canvas is ${size} wide, not a whole multiple of 320`);
       break;
     }
+    case "loading": {
+      // Before any script has run, and then with the demo's data half downloaded.
+      let release = browser.hold("page.js", 0);
+      await browser.navigate("/index.html");
+      await browser.until("document.getElementById('prompt-text')?.checkVisibility()", soon);
+      check((await textShown("#prompt-text")).text === "Loading…",
+            "the page does not say it is loading before its script has run");
+      release();
+      const data = readFileSync(join(env("ZENTROVA_WEB"), "zentrova.data"));
+      release = browser.hold("zentrova.data", data.length >> 1);
+      await browser.navigate("/index.html");
+      const text = "document.getElementById('prompt-text')";
+      try {
+        await browser.until(`${text}.checkVisibility() &&` +
+                            ` /^Loading… [1-9][0-9]? %$/.test(${text}.textContent)`, soon);
+      } catch {
+        check(false, "with the data half downloaded the page shows: " +
+                     JSON.stringify(await textShown("#prompt-text")));
+      }
+      console.log(`half the data downloaded: "${(await textShown("#prompt-text")).text}"`);
+      release();
+      await browser.until(promptReady);
+      break;
+    }
+    case "broken": {
+      // Each of the page's own files missing or cut short: one line, in place of the prompt,
+      // names the file. The browser's console logs the failed request itself.
+      consoleChecked = false;
+      const half = (file) => {
+        const bytes = readFileSync(join(env("ZENTROVA_WEB"), file));
+        return bytes.subarray(0, bytes.length >> 1);
+      };
+      const broken = [
+        ["zentrova.data", null, "Cannot load zentrova.data: 404"],
+        ["zentrova.data", half("zentrova.data"), "Cannot load zentrova.data: "],
+        ["zentrova.wasm", null, "Cannot load zentrova.wasm: 404"],
+        ["zentrova.wasm", half("zentrova.wasm"), "Cannot start zentrova.wasm: "],
+        ["zentrova.js", null, "Cannot load zentrova.js"],
+      ];
+      for (const [file, contents, expected] of broken) {
+        const what = `${file} ${contents ? "cut in half" : "missing"}`;
+        browser.serving.replaced.clear();
+        browser.replace(file, contents);
+        await browser.navigate("/index.html");
+        try {
+          await browser.until("document.querySelector('[role=alert]')?.checkVisibility()", soon);
+        } catch {
+          check(false, `${what}: no error is shown`);
+          continue;
+        }
+        const line = await textShown("[role=alert]");
+        console.log(`${what}: "${line.text}"`);
+        check(line.text.startsWith(expected), `${what}: the line does not start "${expected}"`);
+        check(!line.text.includes("\n") && line.inside, `${what}: the line is not one whole line`);
+      }
+      break;
+    }
+    case "addresses": {
+      // Addresses that once set test switches: the page waits at its prompt and then plays the
+      // whole demo with its sound, on its own clock.
+      const addresses = ["?fps=Infinity", "?music=1e9", "?remove=data/zentrova.xm",
+                         "?times=9000,20000&hold", "?autostart", "?fps=60#x"];
+      for (const address of addresses) {
+        await browser.navigate(`/index.html${address}`, {});
+        try {
+          await browser.until(`zentrovaTest.state !== 'loading' && ${promptReady}`, soon);
+        } catch { /* judged below */ }
+        const state = await browser.evaluate("zentrovaTest.state");
+        check(state === "waiting", `${address}: the page is ${state}, not waiting at its prompt`);
+        if (state === "waiting") {
+          await give("Enter");
+          await browser.until("zentrovaTest.framesShown > 0");
+          const ticks = await browser.evaluate("zentrovaTest.lastTicks");
+          await browser.until(`zentrovaTest.lastTicks >= ${ticks} + 1000`);
+          check(await browser.evaluate("zentrovaTest.soundQueued > 0"), `${address}: no sound`);
+          const lines = browser.console.filter((m) => m.text.startsWith("zentrova:"));
+          check(lines.length === 0, `${address}: ${lines.map((m) => m.text).join("; ")}`);
+        }
+        for (const error of browser.errors()) {
+          failures.push(`${address}: console error: ${error.text}`);
+        }
+      }
+      consoleChecked = false;  // each address's were checked
+      break;
+    }
+    case "prompt": {
+      const inputs = [["Escape", false], ["Enter", true], ["Space", true], ["click", true]];
+      for (const [input, starts] of inputs) {
+        await browser.navigate("/index.html", {});
+        await browser.until("zentrovaTest.state === 'waiting'");
+        await give(input, "#prompt-text");
+        if (starts) {
+          try {
+            await browser.until("zentrovaTest.state === 'running' && zentrovaTest.soundOpen", soon);
+          } catch {
+            check(false, `${input} on the prompt does not start the demo with its sound`);
+          }
+        } else {
+          const after = await browser.evaluate("({ state: zentrovaTest.state," +
+            ` sound: zentrovaTest.soundOpen, ready: ${promptReady} })`);
+          check(after.state === "waiting" && !after.sound && after.ready,
+                `${input} on the prompt did something: ${JSON.stringify(after)}`);
+        }
+      }
+      break;
+    }
+    case "small": {
+      // The title whole on one line and the prompt whole, from a large window down to a tiny one;
+      // from 320x240 up, at a legible size.
+      const windows = [[1280, 800], [640, 480], [320, 240], [200, 150]];
+      for (const [width, height] of windows) {
+        await browser.resize(width, height);
+        await browser.navigate("/index.html", {});
+        await browser.until("zentrovaTest.state === 'waiting'");
+        const texts = [["title", "#prompt .title"], ["prompt", "#prompt-text"]];
+      for (const [name, selector] of texts) {
+          const shown = await textShown(selector);
+          const where = `${width}x${height}: the ${name}`;
+          check(shown.visible && shown.inside, `${where} does not fit the page`);
+          check(name !== "title" || shown.lines === 1, `${where} takes ${shown.lines} lines`);
+          check(width < 320 || shown.fontSize >= 12, `${where} is ${shown.fontSize}px high`);
+        }
+      }
+      break;
+    }
     case "frames": {
       const times = args[0];
-      await browser.navigate(`/index.html?times=${times}`);
-      await browser.until("zentrovaPage.state === 'ended'");
-      const frames = await browser.evaluate("zentrovaPage.frames");
+      await browser.navigate("/index.html", { times: times.split(",").map(Number) });
+      await browser.until("zentrovaTest.state === 'ended'");
+      const frames = await browser.evaluate("zentrovaTest.frames");
       const pageDir = join(scratch, "page"), captureDir = join(scratch, "capture");
       mkdirSync(pageDir);
       for (const { time, png } of frames) {
@@ -73,42 +248,29 @@ async function run() {
     case "start": {
       const [input] = args;
       const fps = 10;
-      await browser.navigate(`/index.html?fps=${fps}`);
-      await browser.until("zentrovaPage.framesShown >= 5 && zentrovaPage.soundQueued > 0");
-      if (input === "click") {
-        const box = await browser.evaluate(
-          "(() => { const r = document.getElementById('screen').getBoundingClientRect();" +
-          " return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; })()");
-        for (const type of ["mousePressed", "mouseReleased"]) {
-          await browser.page("Input.dispatchMouseEvent", { type, ...box, button: "left", clickCount: 1 });
-        }
-      } else {
-        const code = { Escape: 27, Enter: 13 }[input];
-        await browser.page("Input.dispatchKeyEvent", { type: "rawKeyDown", key: input, code: input,
-                                                       windowsVirtualKeyCode: code });
-        await browser.page("Input.dispatchKeyEvent", { type: "keyUp", key: input, code: input,
-                                                       windowsVirtualKeyCode: code });
-      }
-      const pressedAt = await browser.evaluate("zentrovaPage.framesShown");
-      await browser.until("zentrovaPage.state === 'ended'");
-      const shown = await browser.evaluate("zentrovaPage.framesShown");
+      await browser.navigate("/index.html", { fps });
+      await browser.until("zentrovaTest.framesShown >= 5 && zentrovaTest.soundQueued > 0");
+      await give(input, "#screen");
+      const pressedAt = await browser.evaluate("zentrovaTest.framesShown");
+      await browser.until("zentrovaTest.state === 'ended'");
+      const shown = await browser.evaluate("zentrovaTest.framesShown");
       console.log(`${input} pressed after frame ${pressedAt}; the demo ended after frame ${shown}` +
                   ` of ${frameCount(fps)}`);
       check(shown <= pressedAt + 2, `${input} did not end the demo at the next frame`);
-      const rate = await browser.evaluate("zentrovaPage.soundRate");
+      const rate = await browser.evaluate("zentrovaTest.soundRate");
       check(rate === 44100, `the sound opened at ${rate} Hz, not 44100`);
       check(await browser.evaluate("!document.getElementById('ended').hidden"),
             "the page does not show the end");
-      check(!(await browser.evaluate("zentrovaPage.soundOpen")), "the sound was not closed");
+      check(!(await browser.evaluate("zentrovaTest.soundOpen")), "the sound was not closed");
       break;
     }
     case "stall": {
-      await browser.navigate("/index.html?autostart");
-      await browser.until("zentrovaPage.soundChunks.length > 0");
+      await browser.navigate("/index.html", { autostart: true });
+      await browser.until("zentrovaTest.soundChunks.length > 0");
       await browser.evaluate("(() => { const t = performance.now(); while (performance.now() - t < 1500); })()");
-      await browser.until("zentrovaPage.framesShown > 0 && zentrovaPage.soundChunks.some(" +
+      await browser.until("zentrovaTest.framesShown > 0 && zentrovaTest.soundChunks.some(" +
                           "(c, i, all) => i > 0 && c[0] > all[i - 1][1] + 0.5)");
-      const chunks = await browser.evaluate("zentrovaPage.soundChunks");
+      const chunks = await browser.evaluate("zentrovaTest.soundChunks");
       let late = 0, overlapping = 0, gaps = 0;
       for (let i = 0; i < chunks.length; ++i) {
         const [start, , scheduledAt] = chunks[i];
@@ -125,9 +287,9 @@ async function run() {
     case "missing": {
       const [file] = args;
       const fps = 5;
-      await browser.navigate(`/index.html?fps=${fps}&remove=data/${file}`);
-      await browser.until("zentrovaPage.state === 'ended'");
-      const shown = await browser.evaluate("zentrovaPage.framesShown");
+      await browser.navigate("/index.html", { fps, remove: [`data/${file}`] });
+      await browser.until("zentrovaTest.state === 'ended'");
+      const shown = await browser.evaluate("zentrovaTest.framesShown");
       check(shown === frameCount(fps), `the demo stopped after ${shown} of ${frameCount(fps)} frames`);
       const lines = browser.console.filter((m) => m.text.startsWith("zentrova:")).map((m) => m.text);
       console.log(lines.join("\n"));
@@ -149,9 +311,9 @@ async function run() {
     }
     case "music": {
       const rate = Number(args[0]);
-      await browser.navigate(`/index.html?music=${rate}`);
-      await browser.until("zentrovaPage.state === 'ended'");
-      const page = Buffer.from(await browser.evaluate("zentrovaPage.music"), "base64");
+      await browser.navigate("/index.html", { music: rate });
+      await browser.until("zentrovaTest.state === 'ended'");
+      const page = Buffer.from(await browser.evaluate("zentrovaTest.music"), "base64");
       const wavPath = join(scratch, "music.wav");
       execFileSync(env("ZENTROVA_CAPTURE"), ["--wav", wavPath, "--rate", String(rate)],
                    { cwd: env("ZENTROVA_ROOT"), stdio: ["ignore", "ignore", "inherit"] });
@@ -178,9 +340,9 @@ async function run() {
     case "measure": {
       // Per stretch of the demo: the median and the slowest frame, since a busy machine adds
       // stray slow frames anywhere.
-      await browser.navigate("/index.html?fps=60");
-      await browser.until("zentrovaPage.state === 'ended'");
-      const times = await browser.evaluate("zentrovaPage.frameTimes");
+      await browser.navigate("/index.html", { fps: 60 });
+      await browser.until("zentrovaTest.state === 'ended'");
+      const times = await browser.evaluate("zentrovaTest.frameTimes");
       const stretches = [["black", 400], ["static and words", 3840], ["dissolve", 15000],
                          ["title", 24400], ["tile swap", 30600], ["drops", 34400],
                          ["frame and credits", 45900], ["sweeps", 60760], ["end", 65832]];
@@ -204,8 +366,8 @@ async function run() {
       const times = [];
       for (let t = 400; t < Number(time); t += 33) times.push(t);
       times.push(Number(time));
-      await browser.navigate(`/index.html?hold&times=${times.join(",")}`);
-      await browser.until(`zentrovaPage.framesShown > ${times.length}`);
+      await browser.navigate("/index.html", { times, hold: true });
+      await browser.until(`zentrovaTest.framesShown > ${times.length}`);
       const { data } = await browser.page("Page.captureScreenshot", { format: "png" });
       writeFileSync(file, Buffer.from(data, "base64"));
       break;
@@ -213,7 +375,9 @@ async function run() {
     default:
       throw new Error(`unknown case ${testCase}`);
   }
-  for (const error of browser.errors()) failures.push(`console error: ${error.text}`);
+  if (consoleChecked) {
+    for (const error of browser.errors()) failures.push(`console error: ${error.text}`);
+  }
 }
 
 try {

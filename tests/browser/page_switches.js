@@ -1,0 +1,147 @@
+// The browser tests' switches, run in the page right after page.js (the tests' server puts this
+// script there, after a line that sets zentrovaSwitches; the shipped page never loads it). They
+// wrap the page's Module functions and record what the page did in zentrovaTest:
+//   times: [9000, 20000]  start at once and draw those demo times on a virtual clock, then the
+//                         end (with hold: stay at the last one); each frame is kept as a PNG in
+//                         zentrovaTest.frames, except with hold
+//   fps: 60               start at once and draw the whole demo on a virtual clock at that rate,
+//                         keeping each frame's drawing time in zentrovaTest.frameTimes
+//   autostart: true       start at once on the page's own clock
+//   remove: ["data/x"]    take those files out of the page's data before the start
+//   music: 44100          start nothing; render the module at that rate into zentrovaTest.music
+// With no switch the page runs as a visitor's does and the record only watches it.
+"use strict";
+
+const zentrovaTest = (() => {
+  const switches = zentrovaSwitches;
+  const test = {
+    state: "loading",  // loading, waiting, running, ended: what the page's callbacks said
+    framesShown: 0,
+    lastTicks: null,   // the clock's last reading, as the demo got it
+    frames: [],        // [{time, png}]
+    frameTimes: [],    // [{time, ms}]
+    soundQueued: 0,    // sample frames of music rendered for Web Audio
+    soundOpen: false,
+    soundRate: 0,      // the rate the page's audio opened at
+    soundChunks: [],   // [start, end, audio time when scheduled] of every chunk of music
+    music: null,       // base64 of the rendered samples
+  };
+  const demoEnd = 70000, musicStart = 400;
+
+  // The virtual clock: the demo reads the ticks once at its start (the music's start, demo time
+  // 400) and then once a frame.
+  let schedule = null;
+  if (switches.times) {
+    schedule = switches.times;
+  } else if (switches.fps) {
+    schedule = [];
+    for (let i = 0; ; ++i) {
+      const time = musicStart + Math.floor(i * 1000 / switches.fps);
+      schedule.push(time);
+      if (time >= demoEnd) break;
+    }
+  }
+  const virtualBase = 1000;
+  const clock = schedule && (switches.hold ? schedule : [...schedule, demoEnd]);
+  const virtualTicks = clock && [virtualBase, ...clock.map((t) => virtualBase + t - musicStart)];
+  let frameStartedAt = 0;
+
+  // Replaces Module[name] by make(the page's own function).
+  const wrap = (name, make) => { Module[name] = make(Module[name]); };
+
+  wrap("zentrovaTicks", (own) => () => {
+    frameStartedAt = performance.now();
+    if (!virtualTicks) test.lastTicks = own();
+    else test.lastTicks = virtualTicks.length > 1 ? virtualTicks.shift() : virtualTicks[0];
+    return test.lastTicks;
+  });
+
+  wrap("zentrovaShowFrame", (own) => (...args) => {
+    own(...args);
+    const shown = test.framesShown++;
+    if (schedule && shown < schedule.length) {
+      const time = schedule[shown];
+      test.frameTimes.push({ time, ms: performance.now() - frameStartedAt });
+      if (switches.times && !switches.hold) {
+        test.frames.push({ time, png: Module.canvas.toDataURL("image/png") });
+      }
+    }
+  });
+
+  wrap("zentrovaEnded", (own) => () => {
+    own();
+    test.state = "ended";
+  });
+
+  wrap("zentrovaOpenAudio", (own) => (rate) => {
+    test.soundRate = own(rate);
+    test.soundOpen = test.soundRate > 0;
+    return test.soundRate;
+  });
+
+  // On the virtual clock the picture must not follow the sound.
+  wrap("zentrovaHeard", (own) => (slot) => (virtualTicks ? 0 : own(slot)));
+
+  // Every chunk the page hands to Web Audio, with when it was handed over.
+  const startSource = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (when = 0, ...rest) {
+    test.soundChunks.push([when, when + this.buffer.duration, this.context.currentTime]);
+    return startSource.call(this, when, ...rest);
+  };
+
+  wrap("zentrovaCloseAudio", (own) => () => {
+    own();
+    test.soundOpen = false;
+  });
+
+  // The functions zentrova.js gives are there once the runtime is.
+  wrap("onRuntimeInitialized", (own) => () => {
+    const render = Module._zentrova_render_music;
+    wrap("_zentrova_render_music", (ownRender) => (samples, count) => {
+      const rendered = ownRender(samples, count);
+      test.soundQueued += Math.max(0, rendered);
+      return rendered;
+    });
+    wrap("callMain", (ownMain) => (args) => {
+      for (const path of switches.remove ?? []) {
+        try { Module.FS.unlink(path); } catch (e) { /* already missing */ }
+      }
+      test.state = "running";
+      return ownMain(args);
+    });
+    own();
+    if (test.state === "loading") test.state = "waiting";
+    if (switches.music) {
+      renderMusic(switches.music, render);
+    } else if (schedule || switches.autostart) {
+      document.getElementById("prompt").click();
+    }
+  });
+
+  // The module from its start to the demo's end, as the capture tool's WAV holds it.
+  function renderMusic(rate, render) {
+    const chunkFrames = 2048;
+    const frames = Math.floor((demoEnd - musicStart) * rate / 1000);
+    const all = new Int16Array(2 * frames);
+    const chunk = Module._malloc(chunkFrames * 4);
+    if (Module.ccall("zentrova_open_music", "number", ["string", "number"],
+                     ["data/zentrova.xm", rate])) {
+      for (let done = 0; done < frames;) {
+        const count = render(chunk, Math.min(chunkFrames, frames - done));
+        if (count <= 0) break;
+        all.set(new Int16Array(Module.HEAP16.buffer, chunk, 2 * count), 2 * done);
+        done += count;
+      }
+    }
+    Module._free(chunk);
+    const bytes = new Uint8Array(all.buffer);
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    test.music = btoa(text);
+    test.state = "ended";
+  }
+
+  return test;
+})();
