@@ -119,7 +119,10 @@ page_command() {
     local pid=$!
     pids+=("$pid")
     mkdir -p "$work/profile"
-    sleep 80
+    # The page waits at its prompt, as for a visitor: Enter starts it once it has loaded.
+    sleep 10
+    xdotool key Return
+    sleep 75
     kill "$pid" 2>/dev/null
 }
 
@@ -143,15 +146,11 @@ desktop)
     record "$work/run.mkv" bash -c "cd '$root' && exec '$build/zentrova' $*"
     ;;
 page)
-    url=$1
-    [[ $url == *\?* ]] && url+="&autostart" || url+="?autostart"
-    record "$work/run.mkv" page_command chromium "$url"
+    record "$work/run.mkv" page_command chromium "$1"
     ;;
 firefox)
     command -v firefox >/dev/null || fail "firefox is not installed (Debian's firefox-esr)"
-    url=$1
-    [[ $url == *\?* ]] && url+="&autostart" || url+="?autostart"
-    record "$work/run.mkv" page_command firefox "$url"
+    record "$work/run.mkv" page_command firefox "$1"
     ;;
 *) fail "unknown mode $mode" ;;
 esac
