@@ -15,6 +15,13 @@ foreach(dir BINDIR DATADIR)
 endforeach()
 file(RELATIVE_PATH ZENTROVA_DATA_FROM_PROGRAM "${full_BINDIR}" "${full_DATADIR}")
 
+# A package names its upstream version again; it must be this one.
+set(ZENTROVA_PACKAGE_VERSION "" CACHE STRING "The upstream version a package build expects")
+if(ZENTROVA_PACKAGE_VERSION AND NOT ZENTROVA_PACKAGE_VERSION STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "The package is version ${ZENTROVA_PACKAGE_VERSION}, the project "
+                      "${PROJECT_VERSION}: give debian/changelog the project's version")
+endif()
+
 # The one version, printed by --version and written into the package's metadata.
 add_library(zentrova_version INTERFACE)
 target_compile_definitions(zentrova_version INTERFACE ZENTROVA_VERSION="${PROJECT_VERSION}")
