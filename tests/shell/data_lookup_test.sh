@@ -23,21 +23,26 @@ for program in "$demo" "$capture"; do
 done
 echo "--version: $version from both"
 
-for program in "$demo" "$capture"; do
-    name=$(basename "$program")
-    (cd "$work/empty" && ZENTROVA_DATA="$work/nowhere" exec "$program" \
-        $([[ $name == zentrova-capture ]] && echo --times 24000 --frames "$work/frames")) \
-        >"$work/stdout" 2>"$work/stderr"
-    status=$?
-    [[ $status -eq 1 ]] || fail "$name with no data folder: status $status, not 1"
-    mapfile -t lines <"$work/stderr"
-    ((${#lines[@]} == 1)) || fail "$name with no data folder printed ${#lines[@]} lines: $(cat "$work/stderr")"
-    [[ "${lines[0]}" == "$name: cannot find the data folder: "* ]] || fail "$name: '${lines[0]}'"
-    for tried in "$work/nowhere" "$(dirname "$program")/data" "$work/empty/data"; do
-        [[ "${lines[0]}" == *"$tried"* ]] || fail "$name does not name $tried: '${lines[0]}'"
+# No data/ at all, and a file named data where the folder should be.
+mkdir "$work/file-data"
+echo "not a folder" >"$work/file-data/data"
+for folder in "$work/empty" "$work/file-data"; do
+    for program in "$demo" "$capture"; do
+        name=$(basename "$program")
+        (cd "$folder" && ZENTROVA_DATA="$work/nowhere" exec "$program" \
+            $([[ $name == zentrova-capture ]] && echo --times 24000 --frames "$work/frames")) \
+            >"$work/stdout" 2>"$work/stderr"
+        status=$?
+        [[ $status -eq 1 ]] || fail "$name in $folder: status $status, not 1"
+        mapfile -t lines <"$work/stderr"
+        ((${#lines[@]} == 1)) || fail "$name in $folder printed ${#lines[@]} lines: $(cat "$work/stderr")"
+        [[ "${lines[0]}" == "$name: cannot find the data folder: "* ]] || fail "$name: '${lines[0]}'"
+        for tried in "$work/nowhere" "$(dirname "$program")/data" "$folder/data"; do
+            [[ "${lines[0]}" == *"$tried"* ]] || fail "$name does not name $tried: '${lines[0]}'"
+        done
+        [[ ! -e "$work/frames" ]] || fail "$name made its frames folder before finding the data"
+        echo "in $(basename "$folder"): '${lines[0]}', status 1"
     done
-    [[ ! -e "$work/frames" ]] || fail "$name made its frames folder before finding the data"
-    echo "no data folder: '${lines[0]}', status 1"
 done
 
 # The frames from the project root are the ones to match.
