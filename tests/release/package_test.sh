@@ -21,8 +21,13 @@ skip() {
 }
 [[ $(id -u) -eq 0 ]] || skip "debootstrap, chroot and mounts need root"
 unshare --mount true 2>/dev/null || skip "a private mount namespace cannot be made here"
-timeout 60 wget -q -O /dev/null "$mirror/dists/bookworm/Release" ||
-    skip "no network access to Debian's archive ($mirror)"
+# Asked with bash alone, since the tools that could ask are installed only once it answers.
+archive_answers() {
+    timeout 60 bash -c 'exec 3<>/dev/tcp/deb.debian.org/80 &&
+        printf "HEAD /debian/dists/bookworm/Release HTTP/1.1\r\nHost: deb.debian.org\r\nConnection: close\r\n\r\n" >&3 &&
+        head -n 1 <&3' 2>/dev/null | grep -q '^HTTP/[0-9.]* [23][0-9][0-9] '
+}
+archive_answers || skip "no network access to Debian's archive ($mirror)"
 "$root/scripts/setup.sh" "$root/scripts/packages-deb.txt" >/dev/null || fail "cannot install the packaging tools"
 
 seconds() { echo $((SECONDS - $1)) s; }
