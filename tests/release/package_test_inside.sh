@@ -9,6 +9,7 @@ fail() {
 }
 demo_pid=""
 trap '[[ -z "$demo_pid" ]] || kill "$demo_pid" 2>/dev/null' EXIT
+# Its wait_exit; the demo in the root runs without the frame log, so only its exit is awaited.
 source "$root/tests/support/demo_process.sh"
 
 r="$work/root"
@@ -30,10 +31,9 @@ as_root() {
         DEBIAN_FRONTEND=noninteractive "$@"
 }
 # An ordinary user's shell has /usr/games on its path; the working directory is /.
-as_user() {
-    chroot --userspec=nobody:nogroup "$r" /usr/bin/env -i PATH=/usr/bin:/bin:/usr/games \
-        HOME=/tmp LANG=C.UTF-8 "$@"
-}
+user=(chroot --userspec=nobody:nogroup "$r" /usr/bin/env -i PATH=/usr/bin:/bin:/usr/games
+    HOME=/tmp LANG=C.UTF-8)
+as_user() { "${user[@]}" "$@"; }
 
 as_root apt-get update -q >"$work/apt.log" 2>&1 || fail "apt-get update: $(tail -n 5 "$work/apt.log")"
 # Without ffmpeg, which only the capture's video needs.
@@ -52,9 +52,19 @@ as_user zentrova-capture --times 24000,52000 --frames /tmp/frames 2>"$work/captu
 "$compare" "$work/expected" "$r/tmp/frames" || fail "the installed capture's frames differ"
 echo "the installed capture from /: the build tree's frames at 24000 and 52000 ms"
 
-as_user env DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy zentrova 2>"$work/demo.err" &
+# Started by chroot itself, not through a function, so that its process is the demo's.
+"${user[@]}" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy zentrova 2>"$work/demo.err" &
 demo_pid=$!
-wait_until_running || fail "the installed demo exited at start (status $status): $(cat "$work/demo.err")"
+# Its window on the host's X server shows that it started.
+for _ in $(seq 2400); do
+    xdotool search --name '^Zentrova$' >/dev/null 2>&1 && break
+    if ! kill -0 "$demo_pid" 2>/dev/null; then
+        wait "$demo_pid"
+        fail "the installed demo exited at start (status $?): $(cat "$work/demo.err")"
+    fi
+    sleep 0.05
+done
+xdotool search --name '^Zentrova$' >/dev/null 2>&1 || fail "the installed demo showed no window in two minutes"
 sleep 3
 xdotool key Escape
 wait_exit 60 || fail "the installed demo still runs a minute after Escape"
