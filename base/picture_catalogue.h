@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "base/data_folder.h"
+
 // The eight pictures, in load order. The same order is used for release.
 enum class Picture : std::size_t {
     FirstWord,    // word strip cut into pieces by the opening scene
@@ -17,9 +19,6 @@ enum class Picture : std::size_t {
 };
 
 inline constexpr std::size_t kPictureCount = 8;
-
-// Where the demo finds its files, relative to its working directory.
-inline constexpr const char* kDataDirectory = "data";
 
 // Each picture's file in the data folder, by role. The demo loads these names and the picture
 // generator writes them.
@@ -35,9 +34,9 @@ constexpr const char* picture_file(Picture role) {
     return kPictureFiles[static_cast<std::size_t>(role)];
 }
 
-// A file of the data folder, as the demo and the capture open it from their working directory.
+// A file of the data folder, as the demo and the capture open it.
 inline std::string data_path(const char* file) {
-    return std::string(kDataDirectory) + "/" + file;
+    return data_folder() + "/" + file;
 }
 
 inline std::string music_path() {

@@ -2,11 +2,13 @@
 // Enter act as Start, and so do the window's close request and the usual stop signals. A game
 // controller at joystick 0 works as on the handheld. The screen is drawn sharp and at the
 // display's pace, full screen or in a window; the sound comes at a desktop's rate and with a
-// short buffer. There is no menu program to hand over to.
+// short buffer. There is no menu program to hand over to. It is started from any folder, so it
+// looks for its data where an install or a checkout puts it.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "base/data_folder.h"
 #include "platform/desktop_options.h"
 #include "platform/desktop_signals.h"
 #include "platform/platform.h"
@@ -83,6 +85,10 @@ std::optional<std::string> unasked_blind_driver() {
 std::optional<int> prepare_process(int argc, char** argv) {
     if (const auto status = read_desktop_options(argc, argv, options)) {
         return status;
+    }
+    // Without any data folder the demo would play 70 seconds of black silence.
+    if (!find_data_folder("zentrova")) {
+        return 1;
     }
     choose_display_settings();
     catch_stop_signals();

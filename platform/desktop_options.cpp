@@ -14,10 +14,14 @@ constexpr int kMaxScale = 8;
 void print_usage(std::FILE* stream) {
     std::fprintf(stream,
                  "usage: zentrova [--window [SCALE]]\n"
-                 "Plays the 70-second demo full screen; run it from the folder that holds data/.\n"
+                 "Plays the 70-second demo full screen. Its data is the folder ZENTROVA_DATA "
+                 "names, else\n"
+                 "data/ beside the program, else the installed data, else data/ in the working "
+                 "directory.\n"
                  "  --window [SCALE]  play it in a window SCALE times the 320x240 screen (%d to "
                  "%d, default %d)\n"
                  "  --help            show this and exit\n"
+                 "  --version         show the version and exit\n"
                  "Escape, Return, keypad Enter, closing the window or Ctrl-C end it early.\n",
                  kMinScale, kMaxScale, DesktopOptions{}.window_scale);
 }
@@ -54,6 +58,10 @@ std::optional<int> read_desktop_options(int argc, char** argv, DesktopOptions& o
         const std::string_view argument = argv[i];
         if (argument == "--help") {
             print_usage(stdout);
+            return 0;
+        }
+        if (argument == "--version") {
+            std::printf("zentrova %s\n", ZENTROVA_VERSION);
             return 0;
         }
         if (argument != "--window" || options.window) {

@@ -127,13 +127,6 @@ const HostileCase kCases[] = {
          fs::create_symlink(kTitle, title(d));
      },
      "Too many levels of symbolic links", 1},
-    {"data_is_a_file",
-     [](const fs::path& d) {
-         fs::remove_all(d);
-         std::ofstream(d) << "not a folder\n";
-     },
-     "Not a directory", 8},
-    {"data_missing", [](const fs::path& d) { fs::remove_all(d); }, "No such file or directory", 8},
 };
 
 struct PictureRun {

@@ -9,8 +9,9 @@
 const char* const kCaptureUsage =
     "usage: zentrova-capture [--fps N | --times T1,T2,...] [--from MS] [--to MS]\n"
     "                        [--frames DIR] [--wav FILE] [--video FILE] [--rate HZ] [--scale K]\n"
-    "                        [--table]\n"
-    "  Renders the demo headless from the project root (where data/ is).\n"
+    "                        [--table] | --help | --version\n"
+    "  Renders the demo headless. Its data is the folder ZENTROVA_DATA names, else data/\n"
+    "  beside the program, else the installed data, else data/ in the working directory.\n"
     "  --fps N          frames at demo times 400 + floor(i*1000/N) up to 70000 (default 60)\n"
     "  --times T1,...   frames at these demo times only (ms, strictly increasing)\n"
     "  --from MS        write or encode only frames at demo time MS or later\n"
@@ -22,6 +23,8 @@ const char* const kCaptureUsage =
     "  --rate HZ        sample rate of the WAV and the video's sound (default 44100)\n"
     "  --scale K        the video's pixels per screen pixel, each way (default 3: 960x720)\n"
     "  --table          print the block delay table (15 lines of 20) and exit; alone\n"
+    "  --help           show this and exit\n"
+    "  --version        show the version and exit\n"
     "  Each option may be given once.\n";
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "base/picture_catalogue.h"
 #include "canvas.h"
+#include "logo.h"
 
 // The demo's eight pictures, each drawn by its own routine.
 Canvas draw_first_word();   // MOLQUIST word strip
@@ -15,3 +16,12 @@ Canvas draw_end();
 
 // The picture the demo shows in a role; its file name is the catalogue's.
 Canvas draw_picture(Picture role);
+
+// The title's deep space, from its top to its bottom.
+Gradient title_sky();
+// The title logo's chrome, which the program's icon wears too.
+LogoLook title_logo_look();
+
+// The program's icon, `size` pixels square: the logo's first letter over the title's deep space,
+// on a square with rounded corners (`shape` is its coverage, for the icon's transparency).
+Canvas draw_icon(int size, Mask& shape);

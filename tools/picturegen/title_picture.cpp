@@ -29,8 +29,7 @@ constexpr int kRingInner = 130;       // in hundredths of the planet's radius
 constexpr int kRingOuter = 215;
 
 void draw_space(Canvas& c) {
-    const Gradient sky = {{0, rgb8(2, 2, 12)}, {30000, rgb8(10, 8, 36)}, {65536, rgb8(34, 18, 70)}};
-    fill_vertical(c, sky, 0, kHeight);
+    fill_vertical(c, title_sky(), 0, kHeight);
     // Nebula: two veils of fractal noise, violet and blue, thickest along a diagonal band.
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
@@ -170,28 +169,7 @@ void draw_logo_and_caption(Canvas& c) {
     constexpr int kTop = 30;
     Mask letters(kWidth, kHeight);
     draw_text(letters, word, left, kTop * kSub, style);
-    const LogoLook chrome = {
-        .fill = {{0, rgb8(255, 255, 255)},
-                 {18000, rgb8(200, 225, 255)},
-                 {31000, rgb8(120, 160, 245)},
-                 {32800, rgb8(24, 30, 100)},
-                 {38000, rgb8(60, 80, 190)},
-                 {54000, rgb8(150, 200, 255)},
-                 {65536, rgb8(240, 250, 255)}},
-        .highlight = rgb8(255, 255, 255),
-        .shade = rgb8(20, 24, 90),
-        .bevel_strength = 180,
-        .outline = rgb8(8, 6, 30),
-        .outline_radius = 2,
-        .shadow = rgb8(0, 0, 0),
-        .shadow_dx = 4,
-        .shadow_dy = 5,
-        .shadow_blur = 2,
-        .shadow_opacity = 190,
-        .glow = rgb8(70, 100, 255),
-        .glow_radius = 6,
-        .glow_strength = 150,
-    };
+    const LogoLook chrome = title_logo_look();
     draw_logo(c, letters, kTop, kTop + 44, chrome);
     // Glints where the light catches the chrome's corners.
     add_sparkle(c, left / kSub + 2, kTop + 1, 14, rgb8(230, 240, 255));
@@ -216,4 +194,33 @@ Canvas draw_title() {
     draw_ring(c, true);
     draw_logo_and_caption(c);
     return c;
+}
+
+LogoLook title_logo_look() {
+    return LogoLook{
+        .fill = {{0, rgb8(255, 255, 255)},
+                 {18000, rgb8(200, 225, 255)},
+                 {31000, rgb8(120, 160, 245)},
+                 {32800, rgb8(24, 30, 100)},
+                 {38000, rgb8(60, 80, 190)},
+                 {54000, rgb8(150, 200, 255)},
+                 {65536, rgb8(240, 250, 255)}},
+        .highlight = rgb8(255, 255, 255),
+        .shade = rgb8(20, 24, 90),
+        .bevel_strength = 180,
+        .outline = rgb8(8, 6, 30),
+        .outline_radius = 2,
+        .shadow = rgb8(0, 0, 0),
+        .shadow_dx = 4,
+        .shadow_dy = 5,
+        .shadow_blur = 2,
+        .shadow_opacity = 190,
+        .glow = rgb8(70, 100, 255),
+        .glow_radius = 6,
+        .glow_strength = 150,
+    };
+}
+
+Gradient title_sky() {
+    return {{0, rgb8(2, 2, 12)}, {30000, rgb8(10, 8, 36)}, {65536, rgb8(34, 18, 70)}};
 }

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a copy of the project, so that the build leaves nothing in the
+# checkout:
+#   scripts/build-deb.sh [OUT_DIR]      (default build/deb)
+# The package, zentrova_<version>_<arch>.deb, and the build's .changes land in OUT_DIR; lintian
+# then checks them and fails the script on any error or warning.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m "${1:-$root/build/deb}")
+"$root/scripts/setup.sh" "$root/scripts/packages-deb.txt"
+rm -rf "$out"
+mkdir -p "$out/zentrova"
+# The checkout as it stands, without its build trees and git's own files.
+tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$out/zentrova" -xf -
+(cd "$out/zentrova" && dpkg-buildpackage -b -us -uc -j"$(nproc)") >"$out/build.log" 2>&1 || {
+    tail -n 40 "$out/build.log" >&2
+    echo "build-deb.sh: dpkg-buildpackage failed; the whole log is $out/build.log" >&2
+    exit 1
+}
+rm -rf "$out/zentrova"
+lintian --fail-on error,warning "$out"/zentrova_*.changes
+ls "$out"/zentrova_*.deb
