@@ -27,9 +27,10 @@ set(CMAKE_C_COMPILER arm-linux-gnueabi-gcc)
 set(CMAKE_CXX_COMPILER arm-linux-gnueabi-g++)
 
 # Libraries that the linked ones need in turn are found inside the sysroot, not on the host.
-# As link options, not flag strings, so CMake quotes a sysroot whose path holds spaces.
+# As link options, not flag strings, so CMake quotes a sysroot whose path holds spaces; through
+# -Xlinker, since -Wl would split it at any comma.
 foreach(dir lib/arm-linux-gnueabi usr/lib/arm-linux-gnueabi)
-  add_link_options("LINKER:-rpath-link,${CMAKE_SYSROOT}/${dir}")
+  add_link_options("SHELL:-Xlinker -rpath-link -Xlinker \"${CMAKE_SYSROOT}/${dir}\"")
 endforeach()
 
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "${CMAKE_SYSROOT}")
