@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/data_file.h"
@@ -33,7 +34,6 @@ constexpr std::uint64_t kMaxModuleFileBytes = kMaxModuleSampleBytes + (4ull << 2
 class ModuleBytes {
   public:
     explicit ModuleBytes(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
-    std::uint64_t size() const { return bytes_.size(); }
     bool holds(std::uint64_t at, std::uint64_t count) const {
         return at <= bytes_.size() && count <= bytes_.size() - at;
     }
