@@ -29,7 +29,9 @@ mkdir -p build
 ln -s "$(realpath "$sysroot")" build/armel-sysroot
 cmake -S . -B build/armel -DCMAKE_TOOLCHAIN_FILE=cmake/armel-toolchain.cmake \
     -DZENTROVA_PLATFORM=handheld -DZENTROVA_WERROR=ON >/dev/null
-# One small ARM program, linked with the sysroot's run-path-link folders.
+# One small ARM program, linked with the sysroot's run-path-link folders (the programs that
+# use SDL cannot be compiled from here yet: CMake splits the include folders pkg-config gives
+# inside a sysroot whose path holds spaces or quotes).
 cmake --build build/armel --target c-library-rand >/dev/null
 file build/armel/tests/base/c-library-rand | grep -q 'ARM' || { echo "FAIL: not an ARM program"; exit 1; }
 echo "armel: configured and linked against the sysroot at $copy/build/armel-sysroot"
