@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/data_folder.h"
+#include "platform/desktop_display.h"
 #include "platform/desktop_options.h"
 #include "platform/desktop_signals.h"
 #include "platform/platform.h"
@@ -97,10 +98,10 @@ std::optional<int> prepare_process(int argc, char** argv) {
 
 SDL_Surface* open_screen() {
     if (const auto driver = unasked_blind_driver()) {
-        SDL_SetError("no display (SDL found only its %s video driver, which shows nothing)",
-                     driver->c_str());
+        SDL_SetError("%s", no_display_reason(driver->c_str()));
         return nullptr;
     }
+    end_at_once_when_display_closes();
     SDL_WM_SetCaption("Zentrova", "Zentrova");
     return SDL_SetVideoMode(320, 240, 16, options.window ? 0 : SDL_FULLSCREEN);
 }

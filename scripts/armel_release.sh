@@ -52,13 +52,7 @@ bundle libSDL2-2.0.so.0
 # DT_RPATH rather than DT_RUNPATH: it also covers the libraries' own loads, SDL 2's included.
 patchelf --force-rpath --set-rpath '$ORIGIN/lib' "$stage/zentrova"
 
-cat >"$stage/zentrova.sh" <<'LAUNCHER'
-#!/bin/sh
-# Runs the demo from its own folder, where data/ is. ZENTROVA_EMULATOR, when set, names a
-# command to run it through (for instance "qemu-arm -L /path/to/a/root" on another machine).
-cd "$(dirname "$0")" || exit 1
-exec ${ZENTROVA_EMULATOR:-} ./zentrova
-LAUNCHER
+cp "$root/scripts/release_launcher.sh" "$stage/zentrova.sh"
 chmod +x "$stage/zentrova.sh"
 
 archive="$build/zentrova-armel-linux.tar.gz"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "base/data_file.h"
+#include "shell/module_check.h"
 
 namespace {
 
@@ -28,8 +28,7 @@ void configure_mixer(int sample_rate) {
 ModulePlayer::Opened ModulePlayer::open(const std::string& module_path, int sample_rate,
                                         std::string& reason) {
     close();
-    // A FIFO in its place would block the loader for ever.
-    reason = data_file_refusal(module_path.c_str());
+    reason = module_refusal(module_path.c_str());
     if (!reason.empty()) {
         return Opened::ModuleFailed;
     }

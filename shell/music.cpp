@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "base/data_file.h"
 #include "base/picture_catalogue.h"
 #include "platform/platform.h"
+#include "shell/module_check.h"
 
 namespace {
 
@@ -33,8 +33,7 @@ void Music::start() {
         std::fprintf(stderr, "zentrova: cannot open audio, running silent: %s\n", Mix_GetError());
         return;
     }
-    // A FIFO in its place would block the loader for ever.
-    const std::string refusal = data_file_refusal(path.c_str());
+    const std::string refusal = module_refusal(path.c_str());
     if (!refusal.empty()) {
         std::fprintf(stderr, "zentrova: cannot load %s, running silent: %s\n", path.c_str(),
                      refusal.c_str());

@@ -49,7 +49,7 @@ release_run)
     # SDL's disk audio driver records what the music played.
     status=0
     (cd / && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
-        ZENTROVA_EMULATOR="qemu-arm -L $sysroot-libc" \
+        ZENTROVA_EMULATOR="qemu-arm -L '${sysroot//\'/\'\\\'\'}-libc'" \
         "$work/zentrova-armel/zentrova.sh" >"$work/out.txt" 2>&1) || status=$?
     cat "$work/out.txt"
     [[ $status -eq 0 ]] || { echo "the demo ended with status $status"; exit 1; }

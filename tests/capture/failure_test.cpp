@@ -35,7 +35,10 @@ TEST(CaptureFailures, BadArgumentsGetOneLineAndUsageWithStatusTwo) {
              {"--video", "clip.avi"},  // only MP4 and Matroska are written
              {"--wav", "a.wav", "--wav", "b.wav"},
              {"--fps", "10", "--fps", "20"},
-             {"--table", "--wav", "music.wav"}}) {
+             {"--table", "--wav", "music.wav"},
+             // AAC has no such rates; ffmpeg would move them to 8000 and 48000 Hz
+             {"--video", "x.mp4", "--rate", "8001"},
+             {"--video", "x.mp4", "--rate", "47999"}}) {
         const RunResult run = folder.capture(args);
         SCOPED_TRACE(args.front() + " " + (args.size() > 1 ? args[1] : "") + " " +
                      (args.size() > 2 ? args[2] : ""));
@@ -74,6 +77,12 @@ TEST(CaptureFailures, ActionableErrorsLeaveNoPartialOutput) {
          "for last; do :; done\necho partial > \"$last\"\necho 'first complaint' >&2\n"
          "echo 'Unknown encoder libx264' >&2\ncat > /dev/null\nexit 1\n",
          "Unknown encoder libx264"},
+        {"disk full",
+         {"--video", "clip.mp4", "--to", "500"},
+         // Says what a full disk makes ffmpeg say, about the output it was handed.
+         "for last; do :; done\ncat > /dev/null\n"
+         "echo \"Error writing trailer of $last: No space left on device\" >&2\nexit 1\n",
+         "Error writing trailer of clip.mp4: No space left on device"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,6 +95,7 @@ TEST(CaptureFailures, ActionableErrorsLeaveNoPartialOutput) {
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("usage:"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("/proc/self/fd"), std::string::npos) << run.err;
         std::vector<std::string> left = folder.files();
         std::erase(left, "bin");
         EXPECT_TRUE(left.empty()) << "left behind: " << left.front();
@@ -119,7 +129,13 @@ TEST(CaptureFailures, FailedWritesGiveTheReason) {
     EXPECT_EQ(last_line(frames.err),
               "zentrova-capture: cannot write frames/t000400.png: File too large");
     EXPECT_EQ(frames.err.find("libpng"), std::string::npos) << frames.err;
-    EXPECT_TRUE(std::filesystem::is_empty(folder / "frames"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "frames")) << "the folder made for the frames";
+    // A folder that was there before stays, and so do its files.
+    std::filesystem::create_directories(folder / "old" / "keep");
+    const RunResult old = folder.capture({"--frames", "old/new/deeper", "--times", "400"}, limited);
+    EXPECT_EQ(old.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder / "old" / "new"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "old" / "keep"));
 
     RunSetup full;
     full.stdout_file = "/dev/full";
@@ -164,6 +180,28 @@ TEST(CaptureProgress, BarOnlyOnATerminalAndASummaryAlways) {
     ASSERT_EQ(shown.status, 0) << shown.err;
     EXPECT_NE(shown.err.find("\rrendering ["), std::string::npos) << shown.err;
     EXPECT_NE(last_line(shown.err).find("12 frames"), std::string::npos) << shown.err;
+}
+
+}  // namespace
+
+namespace {
+
+// A second capture into a folder that holds frames says how many were there; the summary counts
+// one frame as one, and a short span is not shown as no time at all.
+TEST(CaptureFrames, OlderFramesAreCountedAndOneFrameIsOne) {
+    const RecordingFolder folder;
+    ASSERT_EQ(folder.capture({"--frames", "out", "--fps", "5", "--to", "1400"}).status, 0);
+    const RunResult again = folder.capture({"--frames", "out", "--fps", "4", "--to", "1400"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.err.find("zentrova-capture: out already holds 5 frames from before"),
+              std::string::npos)
+        << again.err;
+    const RunResult one = folder.capture({"--frames", "one", "--fps", "1000", "--to", "401"});
+    EXPECT_EQ(one.err.find("already holds"), std::string::npos) << one.err;
+    EXPECT_EQ(last_line(one.err).rfind(
+                  "zentrova-capture: 1 frame (demo time 400 to 400 ms), 0.001 s at 1000 fps", 0),
+              0u)
+        << one.err;
 }
 
 }  // namespace

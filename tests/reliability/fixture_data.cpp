@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <vector>
 
@@ -14,9 +15,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kSpoilNames = {
-    "missing", "empty", "cut",  "random", "other",       "false-size",
-    "1x1",     "4096",  "8bit", "24bit",  "32bit-alpha", "fifo",
+constexpr std::array<std::string_view, 16> kSpoilNames = {
+    "missing",
+    "empty",
+    "cut",
+    "random",
+    "other",
+    "false-size",
+    "1x1",
+    "4096",
+    "8bit",
+    "24bit",
+    "32bit-alpha",
+    "fifo",
+    "cut-in-sample",
+    "note-and-kick-a",
+    "note-and-kick-b",
+    "swollen",
 };
 
 constexpr int kHugeSide = 4096;
@@ -29,6 +44,65 @@ void promise_size(std::vector<char>& bmp, std::uint32_t side) {
             bmp[at + i] = static_cast<char>(side >> (8 * i));
         }
     }
+}
+
+// Byte changes to the project's module, each checked against the byte it replaces, so a module
+// made anew fails here rather than making a different test.
+struct ByteChange {
+    std::size_t at;
+    unsigned char was;
+    unsigned char becomes;
+};
+
+bool change_bytes(std::vector<char>& bytes, std::initializer_list<ByteChange> changes) {
+    for (const ByteChange& change : changes) {
+        if (change.at >= bytes.size() ||
+            static_cast<unsigned char>(bytes[change.at]) != change.was) {
+            return false;
+        }
+        bytes[change.at] = static_cast<char>(change.becomes);
+    }
+    return true;
+}
+
+// The project's module with its first four instruments' samples (one each) claiming
+// 0x0FFFFF00 bytes, written as a sparse file that holds them all: 1 GB that takes 432 KB.
+bool write_swollen_module(const fs::path& path, const std::vector<char>& xm) {
+    constexpr std::size_t kFirstInstrument = 12256;  // after the patterns
+    constexpr std::size_t kInstrumentHeader = 263;
+    constexpr std::size_t kSampleHeader = 40;
+    constexpr std::uint32_t kClaim = 0x0FFFFF00;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::size_t at = kFirstInstrument;
+    if (xm.size() <= at) {
+        return false;
+    }
+    out.write(xm.data(), static_cast<std::streamsize>(at));
+    for (int instrument = 0; instrument < 4; ++instrument) {
+        if (xm.size() < at + kInstrumentHeader + kSampleHeader ||
+            static_cast<unsigned char>(xm[at + 27]) != 1) {
+            return false;
+        }
+        std::vector<char> headers(
+            xm.begin() + static_cast<std::ptrdiff_t>(at),
+            xm.begin() + static_cast<std::ptrdiff_t>(at + kInstrumentHeader + kSampleHeader));
+        std::uint32_t length = 0;
+        for (int i = 0; i < 4; ++i) {
+            length |= static_cast<std::uint32_t>(
+                          static_cast<unsigned char>(headers[kInstrumentHeader + i]))
+                      << (8 * i);
+            headers[kInstrumentHeader + i] = static_cast<char>(kClaim >> (8 * i));
+        }
+        out.write(headers.data(), static_cast<std::streamsize>(headers.size()));
+        out.seekp(kClaim, std::ios::cur);
+        at += headers.size() + length;
+    }
+    // The rest of the module after the swollen samples, so the file ends with real data.
+    if (at > xm.size()) {
+        return false;
+    }
+    out.write(xm.data() + at, static_cast<std::streamsize>(xm.size() - at));
+    return static_cast<bool>(out);
 }
 
 std::vector<char> read_bytes(const fs::path& path) {
@@ -167,6 +241,21 @@ bool spoil_file(const fs::path& dir, const DataFile& file, Spoil spoil, std::str
             break;
         case Spoil::Fifo:
             done = fs::remove(path) && mkfifo(path.c_str(), 0644) == 0;
+            break;
+        case Spoil::CutInSample:
+            done = original.size() > 36000 && write_bytes(path, original.data(), 36000);
+            break;
+        case Spoil::NoteAndKickA:
+        case Spoil::NoteAndKickB: {
+            std::vector<char> altered = original;
+            done = (spoil == Spoil::NoteAndKickA
+                        ? change_bytes(altered, {{5258, 0x80, 0x00}, {12519, 0xB8, 0x00}})
+                        : change_bytes(altered, {{1816, 0x87, 0x00}, {12520, 0x31, 0x7F}})) &&
+                   write_bytes(path, altered.data(), altered.size());
+            break;
+        }
+        case Spoil::Swollen:
+            done = write_swollen_module(path, original);
             break;
     }
     if (!done) {

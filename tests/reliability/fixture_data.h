@@ -42,6 +42,11 @@ enum class Spoil {
     Rgb24,        // 24-bit, the role's size
     Argb32,       // 32-bit with an alpha mask, the role's size
     Fifo,         // a FIFO in the file's place, which nothing ever writes to
+    // The project's own module, altered where libmikmod trips over it:
+    CutInSample,   // cut inside a sample, at byte 36000
+    NoteAndKickA,  // a pattern byte and the kick sample's length changed
+    NoteAndKickB,  // another pattern byte and the kick's length made longer
+    Swollen,       // four samples claiming 0x0FFFFF00 bytes each, a sparse file that holds them
 };
 
 inline constexpr std::array<Spoil, 6> kUnreadable = {Spoil::Missing,     Spoil::Empty,
@@ -51,6 +56,9 @@ inline constexpr std::array<Spoil, 6> kUnreadable = {Spoil::Missing,     Spoil::
 inline constexpr std::array<Spoil, 6> kUnreadablePictures = {Spoil::Missing,     Spoil::Empty,
                                                              Spoil::CutInHalf,   Spoil::RandomBytes,
                                                              Spoil::OtherFormat, Spoil::FalseSize};
+// Modules libmikmod would load and then read memory it does not own, or allocate a gigabyte for.
+inline constexpr std::array<Spoil, 4> kHostileModules = {Spoil::CutInSample, Spoil::NoteAndKickA,
+                                                         Spoil::NoteAndKickB, Spoil::Swollen};
 inline constexpr std::array<Spoil, 5> kOddPictures = {Spoil::OnePixel, Spoil::Huge, Spoil::Palette8,
                                                       Spoil::Rgb24, Spoil::Argb32};
 

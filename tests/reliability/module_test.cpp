@@ -9,6 +9,7 @@
 
 #include "tests/reliability/fixture_data.h"
 #include "tests/support/capture_run.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -66,6 +67,19 @@ TEST(ModuleFile, UnreadableModuleGivesOneWarningAndSilence) {
         EXPECT_TRUE(silent(spoiled.wav));
         EXPECT_EQ(lines_naming(spoiled.run.err, "data/zentrova.xm"), 1) << spoiled.run.err;
     }
+}
+
+// The player would read memory it does not own (a cut sample, a pattern and a sample length
+// changed) or take a gigabyte (samples claiming 256 MB each, in a sparse file that holds them).
+TEST(ModuleFile, ModuleUnsafeToPlayIsRefusedWithOneWarningAndSilence) {
+    for (const Spoil spoil : kHostileModules) {
+        SCOPED_TRACE(std::string(spoil_name(spoil)));
+        TempFolder scratch;
+        const Recording spoiled = record_music(scratch.path(), kDataFiles.back(), spoil);
+        EXPECT_TRUE(silent(spoiled.wav));
+        EXPECT_EQ(lines_naming(spoiled.run.err, "data/zentrova.xm"), 1) << spoiled.run.err;
+    }
+    EXPECT_LT(children_peak_kb(), 256 * 1024) << "a refused module was allocated";
 }
 
 }  // namespace

@@ -223,8 +223,8 @@ music)
     intact)
         [[ $heard == sound && -z "$lines" ]] || fail "the intact module must play without a warning"
         ;;
-    missing | empty | random | other | fifo)
-        [[ $heard == silence ]] || fail "an unreadable module made sound"
+    missing | empty | random | other | fifo | cut-in-sample | note-and-kick-? | swollen)
+        [[ $heard == silence ]] || fail "an unreadable or unsafe module made sound"
         [[ "$lines" == "zentrova: cannot load data/zentrova.xm, running silent: "* &&
             $(wc -l <<<"$lines") -eq 1 ]] || fail "not one warning naming the module"
         ;;

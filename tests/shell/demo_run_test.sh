@@ -9,7 +9,10 @@
 #       handoff   (the handheld build) at the end the process becomes the menu program, run in
 #                 its folder
 #       nodisplay with no display and no video driver chosen it reports the video mode and exits
-#                 with status 1; a driver that shows nothing, chosen on purpose, is used
+#                 with status 1, naming the display asked for if any; a driver that shows
+#                 nothing, chosen on purpose, is used
+#       display_lost  the X server ends under the demo, in a window and full screen, at several
+#                 moments: status 1 and one line saying so, every time
 set -uo pipefail
 demo=$(realpath "$1")
 mode=$2
@@ -149,6 +152,15 @@ nodisplay)
         [[ $status -eq 1 ]] || fail "driver '${driver:-none chosen}': status $status"
         echo "driver ${driver:-none chosen}: '$line', status 1"
     done
+    # A display that is asked for but is not there is named.
+    display=99
+    while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
+    (cd "$root" && DISPLAY=:$display exec "$demo") 2>"$work/stderr"
+    status=$?
+    line=$(grep '^zentrova: ' "$work/stderr")
+    [[ $status -eq 1 && $line == "zentrova: cannot set the 320x240 16-bit video mode: cannot open the X display :$display" ]] ||
+        fail "DISPLAY=:$display: status $status, '$line'"
+    echo "DISPLAY=:$display with no server there: '$line', status 1"
     # Chosen on purpose, the offscreen driver is what the user asked for: the demo plays to the
     # end (its clock twenty times faster) without the error.
     (cd "$root" && SDL_VIDEODRIVER=offscreen TICKS_SHIM_SPEED=20 exec "$demo") 2>"$work/stderr" &
@@ -157,6 +169,32 @@ nodisplay)
     [[ $status -eq 0 ]] || fail "offscreen on purpose: status $status: $(cat "$work/stderr")"
     ! grep -q 'video mode' "$work/stderr" || fail "offscreen on purpose: $(cat "$work/stderr")"
     echo "driver offscreen on purpose: $(frames_drawn) frames, status 0"
+    ;;
+display_lost)
+    # The server is killed after the first frame and after 5, 30, 120 and 250 frames, in a
+    # window and full screen, twice each: 20 runs.
+    runs=0
+    for round in 1 2; do
+        for frames in 1 5 30 120 250; do
+            for window in --window ""; do
+                start_x
+                start_demo $window
+                wait_for_frames $((frames - 1))
+                kill "$xvfb_pid"
+                wait "$xvfb_pid" 2>/dev/null
+                xvfb_pid=""
+                wait_exit 60 || fail "the demo still runs a minute after its display closed"
+                what="${window:-full screen}, after $frames frames (round $round)"
+                lines=$(grep 'zentrova:' "$work/stderr")
+                [[ $status -eq 1 ]] || fail "$what: status $status: $(cat "$work/stderr")"
+                [[ $lines == "zentrova: the display closed: "* && $(wc -l <<<"$lines") -eq 1 ]] ||
+                    fail "$what: not one line saying the display closed: $(cat "$work/stderr")"
+                ! grep -qE 'Sanitizer|runtime error:' "$work/stderr" || fail "$what: a sanitizer report"
+                runs=$((runs + 1))
+            done
+        done
+    done
+    echo "$runs runs: status 1 and '$lines' each time"
     ;;
 *)
     fail "unknown mode $mode"

@@ -1,6 +1,8 @@
 #include "tools/capture/capture_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <set>
 
 #include "tools/capture/ffmpeg_command.h"
@@ -151,10 +153,23 @@ bool apply_option(const std::string& option, const std::string& value, ParseStat
     return true;
 }
 
+// The sample rates AAC can carry, in the range --rate takes; ffmpeg would quietly move any
+// other to the nearest of them. FLAC carries any.
+constexpr int kAacRates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
+
+bool aac_carries(int rate) {
+    return std::find(std::begin(kAacRates), std::end(kAacRates), rate) != std::end(kAacRates);
+}
+
 // Checks choices that exclude each other.
 bool check_combination(const CaptureOptions& options, std::string& error) {
     if (!options.video_path.empty() && options.fps == 0) {
         error = "--video needs a steady frame rate: use --fps, not --times";
+    } else if (!options.video_path.empty() && !wants_lossless_video(options.video_path) &&
+               !aac_carries(options.sample_rate)) {
+        error = "an .mp4's AAC sound cannot be at " + std::to_string(options.sample_rate) +
+                " Hz: use 8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100 or 48000, or "
+                "an .mkv";
     } else if (options.from >= options.to) {
         error = "--from must be earlier than --to";
     } else {

@@ -60,11 +60,44 @@ struct PendingOutputs {
     std::optional<PendingFile> video;
     std::optional<PendingFile> video_sound;  // the music under the video's frames
     std::string ffmpeg;
+    std::vector<std::filesystem::path> made_folders;  // the frames' folder and any made for it
 };
 
-// Makes the frames' folder if it is not there yet, and checks that frames can be made in it.
-bool prepare_frames_folder(const std::string& dir, std::string& error) {
+// Removes the folders made for the frames, deepest first, as long as they are empty.
+void remove_made_folders(const PendingOutputs& outputs) {
+    for (const auto& folder : outputs.made_folders) {
+        if (rmdir(folder.c_str()) != 0) {
+            break;
+        }
+    }
+}
+
+// Frames an earlier capture left in the folder: a capture at another rate would mix with them.
+std::size_t older_frames(const std::string& dir) {
+    std::size_t count = 0;
     std::error_code failure;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, failure)) {
+        const std::string name = entry.path().filename().string();
+        count += name.size() == 11 && name.front() == 't' && name.ends_with(".png");
+    }
+    return count;
+}
+
+// Makes the frames' folder if it is not there yet, and checks that frames can be made in it.
+bool prepare_frames_folder(const std::string& dir, PendingOutputs& outputs, std::string& error) {
+    std::error_code failure;
+    for (std::filesystem::path folder = std::filesystem::absolute(dir, failure).lexically_normal();
+         !failure && folder.has_relative_path() && !std::filesystem::exists(folder, failure);
+         folder = folder.parent_path()) {
+        outputs.made_folders.push_back(folder);
+    }
+    if (const std::size_t older = older_frames(dir); older > 0) {
+        std::fprintf(stderr,
+                     "zentrova-capture: %s already holds %zu frame%s from before; those at the "
+                     "demo times of this capture are replaced, the others stay\n",
+                     dir.c_str(), older, older == 1 ? "" : "s");
+    }
+    failure.clear();
     std::filesystem::create_directories(dir, failure);
     if (!failure && access(dir.c_str(), W_OK | X_OK) != 0) {
         failure.assign(errno, std::generic_category());
@@ -103,7 +136,7 @@ bool reserve_outputs(const CaptureOptions& options, PendingOutputs& outputs, std
             return false;
         }
     }
-    return options.frames_dir.empty() || prepare_frames_folder(options.frames_dir, error);
+    return options.frames_dir.empty() || prepare_frames_folder(options.frames_dir, outputs, error);
 }
 
 bool write_music(const CaptureOptions& options, const FrameSpan& span,
@@ -135,7 +168,8 @@ bool write_frames(const CaptureOptions& options, const FrameSpan& span,
             }
         }
         encoder = std::make_unique<VideoEncoder>(
-            VideoJob{outputs.ffmpeg, outputs.video_sound->path(), outputs.video->path(), kept,
+            VideoJob{outputs.ffmpeg, outputs.video_sound->path(), outputs.video->path(),
+                     outputs.video_sound->shown_name(), outputs.video->shown_name(), kept,
                      options.fps, options.scale, wants_lossless_video(options.video_path)});
         if (!encoder->start(error)) {
             return false;
@@ -205,8 +239,13 @@ int run_capture(const CaptureOptions& options) {
     const FrameSpan span = frames_between(options.schedule, options.from, options.to);
     std::string error;
     PendingOutputs outputs;
-    if (!reserve_outputs(options, outputs, error) || !write_music(options, span, outputs, error)) {
+    // No empty folder stays behind a failure.
+    const auto failed = [&outputs](const std::string& error) {
+        remove_made_folders(outputs);
         return fail(error);
+    };
+    if (!reserve_outputs(options, outputs, error) || !write_music(options, span, outputs, error)) {
+        return failed(error);
     }
     CaptureSummary summary;
     summary.music_seconds =
@@ -215,10 +254,10 @@ int run_capture(const CaptureOptions& options) {
     const bool wants_frames =
         !options.frames_dir.empty() || !options.video_path.empty() || options.wav_path.empty();
     if (wants_frames && !write_frames(options, span, outputs, summary, error)) {
-        return fail(error);
+        return failed(error);
     }
     if (!commit(outputs.video, summary, error) || !commit(outputs.wav, summary, error)) {
-        return fail(error);
+        return failed(error);
     }
     const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - started;
     summary.seconds_taken = taken.count();

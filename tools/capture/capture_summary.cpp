@@ -17,17 +17,27 @@ std::string human_size(std::uintmax_t bytes) {
     return text;
 }
 
+namespace {
+
+std::string frame_count(std::size_t frames) {
+    return std::to_string(frames) + (frames == 1 ? " frame" : " frames");
+}
+
+}  // namespace
+
 std::string summary_line(const CaptureSummary& summary) {
     char text[160];
     if (summary.frames == 0) {
         std::snprintf(text, sizeof text, "%.2f s of music", summary.music_seconds);
     } else if (summary.fps > 0) {
-        std::snprintf(text, sizeof text, "%zu frames (demo time %d to %d ms), %.2f s at %d fps",
-                      summary.frames, summary.first_time, summary.last_time,
-                      static_cast<double>(summary.frames) / summary.fps, summary.fps);
+        // A few frames at a high rate last less than a hundredth of a second.
+        const double seconds = static_cast<double>(summary.frames) / summary.fps;
+        std::snprintf(text, sizeof text, "%s (demo time %d to %d ms), %.*f s at %d fps",
+                      frame_count(summary.frames).c_str(), summary.first_time, summary.last_time,
+                      seconds < 0.1 ? 3 : 2, seconds, summary.fps);
     } else {
-        std::snprintf(text, sizeof text, "%zu frames (demo time %d to %d ms)", summary.frames,
-                      summary.first_time, summary.last_time);
+        std::snprintf(text, sizeof text, "%s (demo time %d to %d ms)",
+                      frame_count(summary.frames).c_str(), summary.first_time, summary.last_time);
     }
     std::string line = text;
     for (std::size_t i = 0; i < summary.outputs.size(); ++i) {

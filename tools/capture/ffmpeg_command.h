@@ -8,6 +8,8 @@ struct VideoJob {
     std::string ffmpeg;       // the program to run
     std::string audio_path;   // a WAV file that starts at video time 0
     std::string output_path;  // where ffmpeg writes (an unnamed file, a temporary name, a device)
+    std::string audio_name;   // the two as the user knows them, for ffmpeg's messages
+    std::string output_name;
     std::vector<int> kept_descriptors;  // what those paths go through, kept open in ffmpeg
     int fps = 60;
     int scale = 3;          // the video's pixels per screen pixel, each way

@@ -1,5 +1,7 @@
 #include "tools/capture/video_encoder.h"
 
+#include <utility>
+
 #include "tools/common/rgb565.h"
 
 namespace {
@@ -33,6 +35,17 @@ bool VideoEncoder::finish(std::string& error) {
 }
 
 std::string VideoEncoder::failure(const std::string& what) const {
-    const std::string tail = ffmpeg_.error_tail(kErrorLinesShown);
+    std::string tail = ffmpeg_.error_tail(kErrorLinesShown);
+    // ffmpeg knows the files by the paths it was handed (/proc/self/fd/3, a temporary name);
+    // the user knows them by their own names.
+    for (const auto& [path, name] : {std::pair{job_.output_path, job_.output_name},
+                                     std::pair{job_.audio_path, job_.audio_name}}) {
+        for (const std::string& handed : {"file:" + path, path}) {
+            for (std::size_t at = tail.find(handed); at != std::string::npos;
+                 at = tail.find(handed, at + name.size())) {
+                tail.replace(at, handed.size(), name);
+            }
+        }
+    }
     return tail.empty() ? what : what + "; ffmpeg said:\n" + tail;
 }
