@@ -23,12 +23,3 @@ int open_data_file(const char* path, std::string& reason) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
-
-std::string data_file_refusal(const char* path) {
-    std::string reason;
-    const int fd = open_data_file(path, reason);
-    if (fd >= 0) {
-        close(fd);
-    }
-    return reason;
-}

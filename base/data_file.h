@@ -6,6 +6,3 @@
 // block the loaders for ever, and a device or a folder is not data. Returns the descriptor, or -1
 // with the reason in the system's words ("No such file or directory", "Is a directory", ...).
 int open_data_file(const char* path, std::string& reason);
-
-// Why a data file cannot be read, or empty when it is a regular file that opens.
-std::string data_file_refusal(const char* path);
