@@ -8,10 +8,8 @@
 #include "base/colours.h"
 #include "base/noise_generator.h"
 #include "base/pictures.h"
+#include "base/screen_format.h"
 #include "base/timeline.h"
-
-inline constexpr int kScreenWidth = 320;
-inline constexpr int kScreenHeight = 240;
 
 // Everything a layer may look at besides the demo time. The screen keeps every pixel from frame
 // to frame: what a layer needs of earlier frames is what the screen still holds.
@@ -24,6 +22,12 @@ struct DrawContext {
     // the rest in the order they draw.
     NoiseGenerator& noise;
 };
+
+// A software surface in the screen's format, width x height; null when SDL cannot make one.
+inline SDL_Surface* make_screen_surface(int width, int height) {
+    return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, kScreenBitsPerPixel, kRedMask,
+                                kGreenMask, kBlueMask, 0);
+}
 
 // A moving edge advances one pixel every 8 ms from its start.
 inline constexpr std::int32_t edge_steps(std::int32_t demo_time, std::int32_t start) {

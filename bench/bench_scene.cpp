@@ -11,10 +11,9 @@ SDL_Surface* make_screen(bool with_display) {
     if (with_display) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_Init(SDL_INIT_VIDEO);
-        screen = SDL_SetVideoMode(kScreenWidth, kScreenHeight, 16, SDL_FULLSCREEN);
+        screen = SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenBitsPerPixel, SDL_FULLSCREEN);
     } else {
-        screen = SDL_CreateRGBSurface(SDL_SWSURFACE, kScreenWidth, kScreenHeight, 16, 0xF800,
-                                      0x07E0, 0x001F, 0);
+        screen = make_screen_surface(kScreenWidth, kScreenHeight);
     }
     if (screen == nullptr) {
         std::abort();

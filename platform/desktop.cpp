@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/screen_format.h"
 #include "platform/desktop_options.h"
 #include "platform/desktop_signals.h"
 #include "platform/platform.h"
@@ -96,7 +97,8 @@ SDL_Surface* open_screen() {
         return nullptr;
     }
     SDL_WM_SetCaption("Zentrova", "Zentrova");
-    return SDL_SetVideoMode(320, 240, 16, options.window ? 0 : SDL_FULLSCREEN);
+    return SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenBitsPerPixel,
+                            options.window ? 0 : SDL_FULLSCREEN);
 }
 
 void show_frame(SDL_Surface* screen) {

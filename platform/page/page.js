@@ -19,7 +19,7 @@ const zentrovaPage = (() => {
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById("screen");
   const context = canvas.getContext("2d");
-  const image = context.createImageData(canvas.width, canvas.height);
+  let image = null;  // the demo's screen, sized by the demo when it loads
   const prompt = document.getElementById("prompt");
   const promptText = document.getElementById("prompt-text");
   const stage = document.getElementById("stage");
@@ -139,6 +139,13 @@ const zentrovaPage = (() => {
       frameStartedAt = performance.now();
       if (!virtualTicks) return Math.floor(performance.now());
       return virtualTicks.length > 1 ? virtualTicks.shift() : virtualTicks[0];
+    },
+
+    zentrovaScreenSize(width, height) {
+      canvas.width = width;
+      canvas.height = height;
+      image = context.createImageData(width, height);
+      fitCanvas();
     },
 
     zentrovaShowFrame(rgba) {

@@ -75,8 +75,8 @@ Schedule millisecond_spans() {
 std::string describe_difference(const reference::Image& expected, const reference::Image& actual) {
     int count = 0;
     std::ostringstream first;
-    for (int y = 0; y < 240; ++y) {
-        for (int x = 0; x < 320; ++x) {
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
             if (expected.at(x, y) != actual.at(x, y) && count++ < 5) {
                 first << " (" << x << "," << y << ") expected 0x" << std::hex << expected.at(x, y)
                       << " got 0x" << actual.at(x, y) << std::dec;

@@ -22,7 +22,7 @@ std::vector<std::uint32_t> draws_after_seed(int count) {
 // Layers 4 and 5 at demo time t with the noise restarted; returns how many numbers the dissolve
 // drew, found by where the next number sits in the restarted sequence.
 int draw_title_and_dissolve(SceneBench& bench, std::int32_t t) {
-    constexpr int kAtMost = 320 * 240 + 1;
+    constexpr int kAtMost = kScreenPixels + 1;
     const std::vector<std::uint32_t> expected = draws_after_seed(kAtMost);
     bench.noise() = NoiseGenerator(kSeed);
     draw_layer("title picture", t, bench.context());

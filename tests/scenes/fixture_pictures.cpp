@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "base/screen_format.h"
 #include "tools/common/bmp565.h"
-#include "tools/common/rgb565.h"
 
 reference::Image patterned_picture(int width, int height, int seed) {
     reference::Image image{width, height, std::vector<std::uint16_t>(width * height)};

@@ -11,7 +11,7 @@ std::optional<reference::Image> read_frame_image(const std::filesystem::path& pa
     if (!pixels) {
         return std::nullopt;
     }
-    return reference::Image{320, 240, std::move(*pixels)};
+    return reference::Image{kScreenWidth, kScreenHeight, std::move(*pixels)};
 }
 
 void save_frame_image(const std::filesystem::path& path, const reference::Image& frame) {

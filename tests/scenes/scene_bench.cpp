@@ -24,8 +24,7 @@ const std::filesystem::path& fixture_folder() {
 }
 
 SDL_Surface* make_surface(int guard_rows) {
-    SDL_Surface* surface = SDL_CreateRGBSurface(
-        SDL_SWSURFACE, kScreenWidth, kScreenHeight + guard_rows, 16, 0xF800, 0x07E0, 0x001F, 0);
+    SDL_Surface* surface = make_screen_surface(kScreenWidth, kScreenHeight + guard_rows);
     if (surface == nullptr) {
         throw std::runtime_error(std::string("cannot make a screen: ") + SDL_GetError());
     }

@@ -1,6 +1,6 @@
 #include "tools/capture/video_encoder.h"
 
-#include "tools/common/rgb565.h"
+#include "base/screen_format.h"
 
 namespace {
 
