@@ -17,7 +17,7 @@ if grep -q '"armel"' <<<"$selected"; then
     ./scripts/armel_build.sh
 fi
 if grep -q '"browser"' <<<"$selected"; then
-    ./scripts/build-web.sh
+    ./scripts/web_build.sh
 fi
 if grep -q '"reliability_demo_valgrind"' <<<"$selected"; then
     cmake --preset plain >/dev/null

@@ -1,4 +1,4 @@
-# The demo as a web page, built with emscripten (scripts/build-web.sh sets this up).
+# The demo as a web page, built with emscripten (scripts/web_build.sh sets this up).
 # The page draws through its own SDL subset (platform/browser_sdl) and plays the module with
 # libmikmod built for the page, found under ZENTROVA_WASM_MIKMOD.
 

@@ -1,7 +1,7 @@
 // The demo's music on a web page: the module player compiled into the page renders the module at
-// the desktop's rate and mixer settings, and the page's script queues what it renders on Web
-// Audio. The page opens its audio in the click or key press that starts the demo, the only
-// moment a browser lets a page start sound, and the demo's clock starts right after.
+// the handheld's rate with SDL_mixer's mixer settings, and the page's script queues what it
+// renders on Web Audio. The page opens its audio in the click or key press that starts the demo,
+// the only moment a browser lets a page start sound, and the demo's clock starts right after.
 #include <emscripten.h>
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "bench/bench_scene.h"
+#include "bench/bench_stage.h"
 
 #include <cstdlib>
 
@@ -23,17 +23,17 @@ SDL_Surface* make_screen(bool with_display) {
 
 }  // namespace
 
-BenchScene::BenchScene(bool with_display)
+BenchStage::BenchStage(bool with_display)
     : with_display_(with_display), stage_(make_screen(with_display)) {}
 
-BenchScene::~BenchScene() {
+BenchStage::~BenchStage() {
     stage_.release();
     if (with_display_) {
         SDL_Quit();
     }
 }
 
-void BenchScene::play_up_to(std::int32_t demo_time, int fps) {
+void BenchStage::play_up_to(std::int32_t demo_time, int fps) {
     const DrawContext ctx = context();
     for (std::int32_t t = timeline::kMusicStart; t < demo_time; t += 1000 / fps) {
         draw_layers(t, ctx);

@@ -1,4 +1,4 @@
-#include "tests/scenes/scene_bench.h"
+#include "tests/scenes/layer_fixture.h"
 
 #include <unistd.h>
 
@@ -38,7 +38,7 @@ SDL_Surface* make_surface(int guard_rows) {
 
 }  // namespace
 
-SceneBench::SceneBench(int guard_rows)
+LayerFixture::LayerFixture(int guard_rows)
     : start_folder_(std::filesystem::current_path()),
       surface_(make_surface(guard_rows)),
       stage_(surface_) {
@@ -46,14 +46,14 @@ SceneBench::SceneBench(int guard_rows)
     paint(kUntouched);
 }
 
-SceneBench::~SceneBench() = default;
+LayerFixture::~LayerFixture() = default;
 
-DrawContext SceneBench::context() const {
+DrawContext LayerFixture::context() const {
     stage_.override_delays(delays);
     return stage_.context();
 }
 
-void SceneBench::paint(std::uint16_t colour) {
+void LayerFixture::paint(std::uint16_t colour) {
     for (int y = 0; y < surface_->h; ++y) {
         for (int x = 0; x < surface_->w; ++x) {
             static_cast<std::uint16_t*>(surface_->pixels)[y * surface_->pitch / 2 + x] = colour;
@@ -61,11 +61,11 @@ void SceneBench::paint(std::uint16_t colour) {
     }
 }
 
-std::uint16_t SceneBench::at(int x, int y) const {
+std::uint16_t LayerFixture::at(int x, int y) const {
     return static_cast<const std::uint16_t*>(surface_->pixels)[y * surface_->pitch / 2 + x];
 }
 
-reference::Image SceneBench::screen() const {
+reference::Image LayerFixture::screen() const {
     reference::Image image{kScreenWidth, kScreenHeight,
                            std::vector<std::uint16_t>(kScreenWidth * kScreenHeight)};
     for (int y = 0; y < kScreenHeight; ++y) {
@@ -76,7 +76,7 @@ reference::Image SceneBench::screen() const {
     return image;
 }
 
-const reference::Image& SceneBench::picture(Picture role) {
+const reference::Image& LayerFixture::picture(Picture role) {
     static const auto pictures = [] {
         std::array<reference::Image, kPictureCount> made;
         for (std::size_t i = 0; i < kPictureCount; ++i) {
@@ -101,7 +101,7 @@ Sketch& Sketch::fill(int x, int y, int width, int height, std::uint16_t colour) 
 }
 
 Sketch& Sketch::place(Picture role, int x, int y) {
-    const reference::Image& picture = SceneBench::picture(role);
+    const reference::Image& picture = LayerFixture::picture(role);
     for (int row = 0; row < picture.height; ++row) {
         for (int column = 0; column < picture.width; ++column) {
             if (x + column < kScreenWidth && y + row < kScreenHeight) {
@@ -113,7 +113,7 @@ Sketch& Sketch::place(Picture role, int x, int y) {
 }
 
 Sketch& Sketch::copy_area(Picture role, int x, int y, int width, int height) {
-    const reference::Image& picture = SceneBench::picture(role);
+    const reference::Image& picture = LayerFixture::picture(role);
     for (int row = y; row < y + height; ++row) {
         for (int column = x; column < x + width; ++column) {
             image_.at(column, row) = picture.at(column, row);

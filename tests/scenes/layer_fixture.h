@@ -19,12 +19,12 @@ inline constexpr std::uint16_t kUntouched = 0x4A69;
 // no layer may touch, the fixture pictures at their roles' sizes (loaded through the demo's own
 // picture set), a block table that the test sets, and the stage's noise, which a test may restart
 // from a seed of its own.
-class SceneBench {
+class LayerFixture {
   public:
-    explicit SceneBench(int guard_rows = 0);
-    ~SceneBench();
-    SceneBench(const SceneBench&) = delete;
-    SceneBench& operator=(const SceneBench&) = delete;
+    explicit LayerFixture(int guard_rows = 0);
+    ~LayerFixture();
+    LayerFixture(const LayerFixture&) = delete;
+    LayerFixture& operator=(const LayerFixture&) = delete;
 
     BlockDelayTable delays{};
 
