@@ -23,12 +23,6 @@ struct DrawContext {
     NoiseGenerator& noise;
 };
 
-// A software surface in the screen's format, width x height; null when SDL cannot make one.
-inline SDL_Surface* make_screen_surface(int width, int height) {
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, kScreenBitsPerPixel, kRedMask,
-                                kGreenMask, kBlueMask, 0);
-}
-
 // A moving edge advances one pixel every 8 ms from its start.
 inline constexpr std::int32_t edge_steps(std::int32_t demo_time, std::int32_t start) {
     return (demo_time - start) >> 3;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/screen_surface.h"
 #include "shell/layer_table.h"
 
 namespace {

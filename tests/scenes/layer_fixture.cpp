@@ -4,9 +4,9 @@
 
 #include <array>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 
+#include "base/screen_surface.h"
 #include "tests/reference/reference_demo.h"
 #include "tests/scenes/fixture_pictures.h"
 #include "tests/support/temp_folder.h"
@@ -131,24 +131,6 @@ Sketch& Sketch::apply(const std::vector<Paint>& steps) {
         }
     }
     return *this;
-}
-
-::testing::AssertionResult same_screen(const reference::Image& expected,
-                                       const reference::Image& actual) {
-    int count = 0;
-    std::ostringstream first;
-    for (int y = 0; y < kScreenHeight; ++y) {
-        for (int x = 0; x < kScreenWidth; ++x) {
-            if (expected.at(x, y) != actual.at(x, y) && count++ < 4) {
-                first << " (" << x << "," << y << ") expected 0x" << std::hex << expected.at(x, y)
-                      << " got 0x" << actual.at(x, y) << std::dec;
-            }
-        }
-    }
-    if (count == 0) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << count << " pixels differ, first:" << first.str();
 }
 
 std::uint16_t grey565(int level) {

@@ -11,6 +11,7 @@
 #include "base/draw_context.h"
 #include "shell/demo_stage.h"
 #include "tests/reference/image.h"
+#include "tests/scenes/frame_image.h"
 
 // A colour no layer draws, painted first so that what a layer leaves alone shows.
 inline constexpr std::uint16_t kUntouched = 0x4A69;
@@ -76,10 +77,6 @@ class Sketch {
   private:
     reference::Image image_;
 };
-
-// Whether two screens are the same; if not, how many pixels differ and where the first are.
-::testing::AssertionResult same_screen(const reference::Image& expected,
-                                       const reference::Image& actual);
 
 // The grey of level v on a 5-6-5 screen.
 std::uint16_t grey565(int level);

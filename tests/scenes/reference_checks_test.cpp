@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/block_table.h"
-#include "base/draw_context.h"
+#include "base/screen_surface.h"
 #include "tests/reference/block_order.h"
 #include "tests/reference/bmp565_reader.h"
 #include "tests/reference/sdl_clipping.h"

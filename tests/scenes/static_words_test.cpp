@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "base/screen_surface.h"
 #include "shell/layer_table.h"
 
 namespace {

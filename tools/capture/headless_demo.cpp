@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/draw_context.h"
+#include "base/screen_surface.h"
 #include "shell/layer_table.h"
 
 namespace {
