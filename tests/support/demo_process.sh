@@ -3,12 +3,14 @@
 # $work, a fail function and demo (the demo's path); start_demo sets demo_pid.
 
 # Starts the demo in folder $1 with its standard error in $work/stderr, and waits until it has
-# drawn its first frame (it runs with the ticks shim logging to $work/ticks). The words that
-# follow, up to --, go before the demo's path: NAME=VALUE settings, then any wrapper such as
-# valgrind; the words after -- are the demo's own arguments.
+# drawn its first frame (it runs with the ticks shim logging to $work/ticks; an earlier run's log
+# is removed first, so its frames are not taken for this run's). The words that follow, up to --,
+# go before the demo's path: NAME=VALUE settings, then any wrapper such as valgrind; the words
+# after -- are the demo's own arguments.
 start_demo() {
     local folder=$1 before=()
     shift
+    rm -f "$work/ticks"
     while (($#)) && [[ $1 != -- ]]; do
         before+=("$1")
         shift
