@@ -8,6 +8,9 @@
 inline constexpr std::uint16_t kWhite = 0xFFFF;
 inline constexpr std::uint16_t kBlack = 0;
 
+// The falling drops; each has its two colours in the palette.
+inline constexpr int kDropCount = 128;
+
 // Colours that never change during the run, mapped once for the screen's format so the pixel
 // layers do not call SDL_MapRGB for every pixel they write.
 struct Palette {
@@ -15,8 +18,8 @@ struct Palette {
     std::array<std::uint16_t, 128> grey{};
     // Each falling drop's main (plus-shaped) colour and its corner colour; the drops' own unit
     // says what they are and maps them (map_drop_colours).
-    std::array<std::uint16_t, 128> drop_main{};
-    std::array<std::uint16_t, 128> drop_edge{};
+    std::array<std::uint16_t, kDropCount> drop_main{};
+    std::array<std::uint16_t, kDropCount> drop_edge{};
 };
 
 // The greys; the drops' colours are left for their unit to map.

@@ -8,10 +8,8 @@
 #include "base/colours.h"
 #include "base/noise_generator.h"
 #include "base/pictures.h"
+#include "base/screen_format.h"
 #include "base/timeline.h"
-
-inline constexpr int kScreenWidth = 320;
-inline constexpr int kScreenHeight = 240;
 
 // Everything a layer may look at besides the demo time. The screen keeps every pixel from frame
 // to frame: what a layer needs of earlier frames is what the screen still holds.

@@ -10,10 +10,7 @@ set -uo pipefail
 demo=$(realpath "$1")
 audio_shim=$(realpath "$2")
 runs=${3:-10}
-root=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mktemp -d)
-trap 'kill "${demo_pid:-}" "${xvfb_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../tests/support/test_script.sh"
 source "$root/tests/support/x_server.sh"
 
 start_x

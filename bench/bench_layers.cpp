@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/noise_generator.h"
-#include "bench/bench_scene.h"
+#include "bench/bench_stage.h"
 #include "shell/layer_table.h"
 
 namespace {
@@ -96,9 +96,9 @@ void register_layers() {
     for (const LayerCase& c : kLayerCases) {
         benchmark::RegisterBenchmark((std::string("layer/") + c.name).c_str(),
                                      [c](benchmark::State& state) {
-                                         BenchScene scene;
-                                         scene.play_up_to(c.demo_time);
-                                         const DrawContext ctx = scene.context();
+                                         BenchStage stage;
+                                         stage.play_up_to(c.demo_time);
+                                         const DrawContext ctx = stage.context();
                                          for (auto _ : state) {
                                              for (const char* layer : c.layers) {
                                                  draw_layer(layer, c.demo_time, ctx);
@@ -115,13 +115,13 @@ void register_frames() {
             const std::string title = std::string(flip ? "frame+flip/" : "frame/") + name;
             benchmark::RegisterBenchmark(title.c_str(),
                                          [flip, t = demo_time](benchmark::State& state) {
-                                             BenchScene scene(flip);
-                                             scene.play_up_to(t);
-                                             const DrawContext ctx = scene.context();
+                                             BenchStage stage(flip);
+                                             stage.play_up_to(t);
+                                             const DrawContext ctx = stage.context();
                                              for (auto _ : state) {
                                                  draw_layers(t, ctx);
                                                  if (flip) {
-                                                     SDL_Flip(scene.screen());
+                                                     SDL_Flip(stage.screen());
                                                  }
                                                  benchmark::ClobberMemory();
                                              }
@@ -132,7 +132,7 @@ void register_frames() {
 
 }  // namespace
 
-void register_scene_benchmarks() {
+void register_layer_fixturemarks() {
     register_layers();
     register_frames();
 }

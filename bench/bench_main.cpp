@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-void register_scene_benchmarks();
+void register_layer_fixturemarks();
 
 namespace {
 
@@ -131,7 +131,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-    register_scene_benchmarks();
+    register_layer_fixturemarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -4,21 +4,19 @@
 #   - the demo itself under a private X server with the dummy audio driver, run for SECONDS
 #     (default 25: through the static and the dissolve) and ended with Escape.
 # Run after building the release tree:
-#   bench/capture_and_memory.sh [BUILD_DIR] [SECONDS]   (default build dir: build)
+#   bench/capture_and_memory.sh [BUILD_DIR] [SECONDS]   (default build dir: build/release)
 # The MP4's peak memory is ffmpeg's (time reports the largest of the process and its children).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath "${1:-$root/build}")
+source "$(dirname "$0")/../tests/support/test_script.sh"
+build=$(realpath "${1:-$root/build/release}")
 seconds=${2:-25}
 demo="$build/zentrova"
 for tool in "$demo" "$build/zentrova-capture"; do
-    [[ -x "$tool" ]] || { echo "build $(basename "$tool") first: cmake --build $build --target $(basename "$tool")" >&2; exit 1; }
+    [[ -x "$tool" ]] || fail "build $(basename "$tool") first: cmake --build $build --target $(basename "$tool")"
 done
 for program in /usr/bin/time Xvfb xdotool; do
-    command -v "$program" >/dev/null || { echo "$program is missing (Debian packages time, xvfb, xdotool)" >&2; exit 1; }
+    command -v "$program" >/dev/null || fail "$program is missing (Debian packages time, xvfb, xdotool)"
 done
-work=$(mktemp -d)
-trap 'kill "${xvfb_pid:-}" "${demo_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
 
 # "wall s  peak MB" from a /usr/bin/time -v report (MB of 10^6 bytes, as the capture's summary).
 time_figures() {
@@ -39,7 +37,6 @@ printf '%-30s %s %9s MB\n' "capture, MP4 at 60 fps" "$(time_figures "$work/mp4.t
     "$(megabytes "$(stat -c %s "$work/demo.mp4")")"
 
 export SDL_AUDIODRIVER=dummy
-fail() { echo "$*" >&2; exit 1; }
 source "$root/tests/support/x_server.sh"
 start_x
 /usr/bin/time -v -o "$work/demo.time" "$demo" 2>/dev/null &

@@ -7,16 +7,14 @@
 # program's own code, the C library (with the kernel's atomic helpers it uses) and the other
 # libraries (SDL), with the time each would take at 200 MHz and one instruction a cycle.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/../tests/support/test_script.sh"
 build=$(realpath "${1:-$root/build/armel}")
 fps=${2:-30}
 run="$build/zentrova-count-run"
 sysroot=$(awk -F= '/^ZENTROVA_ARMEL_SYSROOT:/ {print $2}' "$build/CMakeCache.txt" 2>/dev/null || true)
 sysroot=${sysroot:-$root/build/armel-sysroot}
-[[ -x "$run" ]] || { echo "build it first: cmake --build $build --target zentrova-count-run" >&2; exit 1; }
-command -v qemu-arm >/dev/null || { echo "qemu-arm is missing: install the Debian package qemu-user" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+[[ -x "$run" ]] || fail "build it first: cmake --build $build --target zentrova-count-run"
+command -v qemu-arm >/dev/null || fail "qemu-arm is missing: install the Debian package qemu-user"
 
 cc -shared -fPIC -O2 -Wall -Wextra -Werror -I"$root" "$root/bench/qemu_count_plugin.c" \
     -o "$work/count.so"

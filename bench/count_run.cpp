@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bench/bench_scene.h"
+#include "bench/bench_stage.h"
 #include "bench/count_markers.h"
 #include "shell/layer_table.h"
 #include "tools/capture/frame_schedule.h"
@@ -57,19 +57,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     dl_iterate_phdr(name_code_ranges, nullptr);
-    BenchScene scene;
-    const DrawContext ctx = scene.context();
+    BenchStage stage;
+    const DrawContext ctx = stage.context();
     // An empty stretch, layer 0: what the marks alone cost.
     mark(kCountBegin);
     mark(kCountEnd, 0, -1);
+    const int layer_count = static_cast<int>(kLayerTable.size());
     // The names, by the numbers the marks carry, for the script that reads the counts.
-    for (int layer = 0; layer < kLayerCount; ++layer) {
+    for (int layer = 0; layer < layer_count; ++layer) {
         const std::string_view name = kLayerTable[layer].name;
         std::printf("layer %d %.*s\n", layer + 1, static_cast<int>(name.size()), name.data());
     }
     for (const std::int32_t time : schedule_at_fps(fps)) {
         // Each layer as the table calls it: its window test, and the layer inside its window.
-        for (int layer = 0; layer < kLayerCount; ++layer) {
+        for (int layer = 0; layer < layer_count; ++layer) {
             const LayerRow& row = kLayerTable[layer];
             mark(kCountBegin);
             if (row.window.contains(time)) {

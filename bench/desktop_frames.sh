@@ -10,10 +10,7 @@ set -uo pipefail
 demo=$(realpath "$1")
 shim=$(realpath "$2")
 shift 2
-root=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mktemp -d)
-trap 'kill "${demo_pid:-}" "${wm_pid:-}" "${xvfb_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../tests/support/test_script.sh"
 source "$root/tests/support/x_server.sh"
 source "$root/tests/support/demo_process.sh"
 
@@ -22,15 +19,14 @@ demo_time() {
     echo $((ticks[-1] - ticks[0] + 400))
 }
 cpu_ticks() { awk '{print $14 + $15}' /proc/"$1"/stat; }
+time_reached() { [[ -s "$work/ticks" ]] && (($(demo_time) >= $1)); }
 wait_for_time() {
-    until [[ -s "$work/ticks" ]] && (($(demo_time) >= $1)); do sleep 0.01; done
+    wait_until 300 "demo time $1" time_reached "$1"
 }
 
 start_x 1920x1080
 start_window_manager
-(cd "$root" && SDL_AUDIODRIVER=dummy LD_PRELOAD="$shim" TICKS_SHIM_LOG="$work/ticks" \
-    exec "$demo" "$@") 2>/dev/null &
-demo_pid=$!
+start_demo "$root" SDL_AUDIODRIVER=dummy LD_PRELOAD="$shim" TICKS_SHIM_LOG="$work/ticks" -- "$@"
 wait_for_time 4400
 first=$(wc -l <"$work/ticks")
 demo_cpu=$(cpu_ticks "$demo_pid")

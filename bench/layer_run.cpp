@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "bench/bench_scene.h"
+#include "bench/bench_stage.h"
 #include "shell/layer_table.h"
 
 // The only function callgrind collects: the layer's repeats, not the frames played before them.
@@ -30,9 +30,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zentrova-layer-run: no such layer at that time, or no repeats\n");
         return 2;
     }
-    BenchScene scene;
-    scene.play_up_to(demo_time);
-    const DrawContext ctx = scene.context();
+    BenchStage stage;
+    stage.play_up_to(demo_time);
+    const DrawContext ctx = stage.context();
     measured_repeats(named->draw, demo_time, ctx, repeats);
     return 0;
 }

@@ -1,4 +1,4 @@
-# The demo as a web page, built with emscripten (scripts/build-web.sh sets this up).
+# The demo as a web page, built with emscripten (scripts/web_build.sh sets this up).
 # The page draws through its own SDL subset (platform/browser_sdl) and plays the module with
 # libmikmod built for the page, found under ZENTROVA_WASM_MIKMOD.
 
@@ -20,6 +20,11 @@ set_target_properties(PkgConfig::MIKMOD PROPERTIES
   IMPORTED_LOCATION ${ZENTROVA_WASM_MIKMOD}/lib/libmikmod.a
   INTERFACE_INCLUDE_DIRECTORIES ${ZENTROVA_WASM_MIKMOD}/include)
 
+# The page is put together in one folder, ready to serve: the demo's script, wasm and data land
+# there, and the page's own files are copied beside them.
+set(ZENTROVA_PAGE_DIR ${PROJECT_BINARY_DIR}/page CACHE PATH "Where the web page is put together")
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${ZENTROVA_PAGE_DIR})
+
 set(ZENTROVA_MUSIC_SOURCE ${PROJECT_SOURCE_DIR}/platform/browser_music.cpp)
 
 # The page's script, its wasm and its data (the data folder, preloaded into the page's files).
@@ -34,4 +39,15 @@ function(zentrova_browser_page target)
     -sEXPORTED_RUNTIME_METHODS=callMain,ccall,FS
     --preload-file ${PROJECT_SOURCE_DIR}/data@data)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/data)
+
+  set(copies)
+  foreach(file index.html page.css page.js)
+    set(source ${PROJECT_SOURCE_DIR}/platform/page/${file})
+    add_custom_command(OUTPUT ${ZENTROVA_PAGE_DIR}/${file}
+      COMMAND ${CMAKE_COMMAND} -E copy ${source} ${ZENTROVA_PAGE_DIR}/${file}
+      DEPENDS ${source} VERBATIM)
+    list(APPEND copies ${ZENTROVA_PAGE_DIR}/${file})
+  endforeach()
+  add_custom_target(${target}_page_files DEPENDS ${copies})
+  add_dependencies(${target} ${target}_page_files)
 endfunction()

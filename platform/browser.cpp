@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/screen_format.h"
 #include "platform/platform.h"
-#include "tools/common/rgb565.h"
 
 namespace platform {
 
@@ -17,14 +17,20 @@ std::function<bool()> frame_step;
 std::function<void()> finish_step;
 
 // The canvas's pixels, 8-bit RGBA, each channel widened by bit replication like the capture's.
-std::array<std::uint8_t, 320 * 240 * 4> canvas_pixels;
+std::array<std::uint8_t, kScreenPixels * 4> canvas_pixels;
 
 // The page's script (the Module object it sets up) owns the canvas and the input.
 EM_JS(void, put_on_canvas, (const std::uint8_t* rgba, int width, int height), {
     Module.zentrovaShowFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
+EM_JS(void, size_canvas, (int width, int height), { Module.zentrovaScreenSize(width, height); });
 EM_JS(int, take_start_presses, (), { return Module.zentrovaTakeStartPresses(); });
 EM_JS(void, tell_page_demo_ended, (), { Module.zentrovaEnded(); });
+
+// The canvas takes the screen's size as soon as the demo is loaded, before the start prompt.
+__attribute__((constructor)) void size_canvas_at_load() {
+    size_canvas(kScreenWidth, kScreenHeight);
+}
 
 void step() {
     if (!frame_step()) {
@@ -41,7 +47,7 @@ std::optional<int> prepare_process(int, char**) {
 }
 
 SDL_Surface* open_screen() {
-    return SDL_SetVideoMode(320, 240, 16, SDL_FULLSCREEN);
+    return SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenBitsPerPixel, SDL_FULLSCREEN);
 }
 
 void show_frame(SDL_Surface* screen) {

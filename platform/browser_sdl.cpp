@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "base/screen_format.h"
+
 namespace {
 
 std::string last_error;
@@ -22,11 +24,8 @@ int fail(const std::string& reason) {
 }
 
 // The 5-6-5 layout of the screen and of every picture the page reads.
-constexpr Uint32 kRedMask = 0xF800;
-constexpr Uint32 kGreenMask = 0x07E0;
-constexpr Uint32 kBlueMask = 0x001F;
-
-const SDL_PixelFormat kRgb565{16, 2, 3, 2, 3, 11, 5, 0, kRedMask, kGreenMask, kBlueMask};
+const SDL_PixelFormat kRgb565{kScreenBitsPerPixel, 2,        3, 2, 3, 11, 5, 0, kRedMask,
+                              kGreenMask,          kBlueMask};
 
 SDL_Surface* make_surface(int width, int height) {
     auto* surface = new (std::nothrow) SDL_Surface{};

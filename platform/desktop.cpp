@@ -10,6 +10,7 @@
 
 #include "base/data_folder.h"
 #include "platform/desktop_display.h"
+#include "base/screen_format.h"
 #include "platform/desktop_options.h"
 #include "platform/desktop_signals.h"
 #include "platform/platform.h"
@@ -103,7 +104,8 @@ SDL_Surface* open_screen() {
     }
     end_at_once_when_display_closes();
     SDL_WM_SetCaption("Zentrova", "Zentrova");
-    return SDL_SetVideoMode(320, 240, 16, options.window ? 0 : SDL_FULLSCREEN);
+    return SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenBitsPerPixel,
+                            options.window ? 0 : SDL_FULLSCREEN);
 }
 
 void show_frame(SDL_Surface* screen) {

@@ -3,6 +3,7 @@
 // becoming the console's menu program.
 #include <unistd.h>
 
+#include "base/screen_format.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -20,7 +21,7 @@ std::optional<int> prepare_process(int, char**) {
 }
 
 SDL_Surface* open_screen() {
-    return SDL_SetVideoMode(320, 240, 16, SDL_FULLSCREEN);
+    return SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenBitsPerPixel, SDL_FULLSCREEN);
 }
 
 void show_frame(SDL_Surface* screen) {

@@ -4,12 +4,6 @@
 
 using namespace timeline;
 
-namespace {
-
-constexpr int kLineWidth = 7;
-
-}  // namespace
-
 // A fresh landscape under the drops clears the streaks they painted.
 void draw_landscape_redraw(std::int32_t, const DrawContext& ctx) {
     blit_whole(ctx, Picture::Landscape, 0, 0);
@@ -19,14 +13,14 @@ void draw_landscape_redraw(std::int32_t, const DrawContext& ctx) {
 // shrinks.
 void draw_rightward_sweep(std::int32_t t, const DrawContext& ctx) {
     const int s = edge_steps(t, kRightwardSweep.start);
-    fill(ctx, kFrameLineX + s, 0, kLineWidth, kScreenHeight, kWhite);
+    fill(ctx, kFrameLineX + s, 0, kFrameLineWidth, kScreenHeight, kWhite);
     fill(ctx, kFrameBoxX + s, 0, kFrameBoxWidth - s, kScreenHeight, kBlack);
 }
 
 // A line enters at the right edge and sweeps to the left edge, pulling the end picture in.
 void draw_closing_wipe_line(std::int32_t t, const DrawContext& ctx) {
-    fill(ctx, kScreenWidth - kLineWidth - edge_steps(t, kClosingWipeLine.start), 0, kLineWidth,
-         kScreenHeight, kWhite);
+    fill(ctx, kScreenWidth - kFrameLineWidth - edge_steps(t, kClosingWipeLine.start), 0,
+         kFrameLineWidth, kScreenHeight, kWhite);
 }
 
 // White behind the end picture's last steps, so a strip flashes at the left edge.

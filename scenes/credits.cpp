@@ -7,7 +7,7 @@ namespace {
 // The finished frame: the vertical line, a horizontal line at rows 141 to 147 from the box's
 // left column to the right edge, and the black box below it.
 constexpr int kLineX = kFrameLineX;
-constexpr int kLineWidth = 7;
+constexpr int kLineWidth = kFrameLineWidth;
 constexpr int kRuleY = 141;
 constexpr int kBoxX = kFrameBoxX;
 constexpr int kBoxY = 148;

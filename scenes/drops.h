@@ -4,8 +4,6 @@
 
 #include "base/draw_context.h"
 
-inline constexpr int kDropCount = 128;
-
 struct Rgb {
     int r, g, b;
 };

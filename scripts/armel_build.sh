@@ -10,10 +10,7 @@ build=$(realpath -m "${1:-$root/build/armel}")
 sysroot="$root/build/armel-sysroot"
 "$root/scripts/setup.sh"
 "$root/scripts/armel_sysroot.sh" "$sysroot"
-ZENTROVA_ARMEL_SYSROOT="$sysroot" cmake -S "$root" -B "$build" \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/armel-toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DZENTROVA_PLATFORM=handheld -DZENTROVA_WERROR=ON \
-    >/dev/null
+(cd "$root" && ZENTROVA_ARMEL_SYSROOT="$sysroot" cmake --preset armel -B "$build" >/dev/null)
 # The programs the armel tests run, and the unit tests that run as ARM programs.
 targets=(zentrova zentrova-capture zentrova-picturegen zentrova-composer zentrova-count-run)
 while read -r unit; do

@@ -26,7 +26,6 @@ class DemoStage {
 
     SDL_Surface* screen() const { return screen_; }
     const BlockDelayTable& delays() const { return delays_; }
-    PictureSet& pictures() { return pictures_; }
 
     // For tests that need blocks in a chosen order rather than the generator's.
     void override_delays(const BlockDelayTable& delays) { delays_ = delays; }

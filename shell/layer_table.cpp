@@ -12,9 +12,11 @@
 
 using namespace timeline;
 
+namespace {
+
 // The order is fixed: the word pieces go down before the static turns them grey, the landscape
 // redraw goes under the drops, and the frame and the closing sweeps go over them.
-const std::array<LayerRow, kLayerCount> kLayerTable = {{
+constexpr LayerRow kRows[] = {
     {"first word", kFirstWord, draw_first_word_pieces},
     {"second word", kSecondWord, draw_second_word_pieces},
     {"static pass", kStaticPass, draw_static_pass},
@@ -31,7 +33,11 @@ const std::array<LayerRow, kLayerCount> kLayerTable = {{
     {"edge flash", kEdgeFlash, draw_edge_flash},
     {"end slide-in", kEndSlideIn, draw_end_slide_in},
     {"end hold", kEndHold, draw_end_hold},
-}};
+};
+
+}  // namespace
+
+constinit const std::span<const LayerRow> kLayerTable = kRows;
 
 void draw_layers(std::int32_t demo_time, const DrawContext& ctx) {
     for (const LayerRow& layer : kLayerTable) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "base/draw_context.h"
@@ -16,10 +16,8 @@ struct LayerRow {
     LayerDraw draw;
 };
 
-inline constexpr int kLayerCount = 16;
-
 // The whole demo, one row a layer, in drawing order.
-extern const std::array<LayerRow, kLayerCount> kLayerTable;
+extern const std::span<const LayerRow> kLayerTable;
 
 // Calls every layer whose window contains the demo time, in table order.
 void draw_layers(std::int32_t demo_time, const DrawContext& ctx);

@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
     SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
     SDL_Surface* screen = platform::open_screen();
     if (screen == nullptr) {
-        std::fprintf(stderr, "zentrova: cannot set the 320x240 16-bit video mode: %s\n",
-                     SDL_GetError());
+        std::fprintf(stderr, "zentrova: cannot set the %dx%d %d-bit video mode: %s\n", kScreenWidth,
+                     kScreenHeight, kScreenBitsPerPixel, SDL_GetError());
     } else {
         // The handheld's mode starts black; the desktop SDL leaves the buffer uninitialised,
         // and the static pass reads every pixel back.

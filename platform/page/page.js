@@ -9,7 +9,7 @@ var Module = {};
 (() => {
   const canvas = document.getElementById("screen");
   const context = canvas.getContext("2d");
-  const image = context.createImageData(canvas.width, canvas.height);
+  let image = null;  // the demo's screen, sized by the demo when it loads
   const prompt = document.getElementById("prompt");
   const promptText = document.getElementById("prompt-text");
   const stage = document.getElementById("stage");
@@ -216,6 +216,13 @@ var Module = {};
 
     zentrovaTicks() {
       return Math.floor(performance.now());
+    },
+
+    zentrovaScreenSize(width, height) {
+      canvas.width = width;
+      canvas.height = height;
+      image = context.createImageData(width, height);
+      fitCanvas();
     },
 
     zentrovaShowFrame(rgba) {

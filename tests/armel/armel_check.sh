@@ -23,7 +23,7 @@ whole_capture)
 data_reproduced)
     mkdir "$work/pictures"
     "${qemu[@]}" "$armel/zentrova-picturegen" "$work/pictures"
-    "${qemu[@]}" "$armel/tools/composer/zentrova-composer" "$work/zentrova.xm"
+    "${qemu[@]}" "$armel/zentrova-composer" "$work/zentrova.xm"
     count=0
     for file in data/*; do
         made="$work/pictures/$(basename "$file")"

@@ -31,7 +31,7 @@ mv "$work/after/t033000.png" "$work/after/t032000.png"
 
 # The music: the tile swap section (the fourth) starts a second later, within a row (~120 ms);
 # the sections before the title do not move.
-"$work/build/tools/composer/zentrova-composer" "$work/moved.xm"
+"$work/build/zentrova-composer" "$work/moved.xm"
 mapfile -t before < <("$section_times" "$root/data/zentrova.xm")
 mapfile -t after < <("$section_times" "$work/moved.xm")
 awk -v b="${before[3]}" -v a="${after[3]}" 'BEGIN { d = a - b; exit !(d > 880 && d < 1120) }' ||

@@ -32,7 +32,7 @@ const env = (name) => {
 };
 const [, , testCase, ...args] = process.argv;
 if (!existsSync(join(env("ZENTROVA_WEB"), "zentrova.wasm"))) {
-  console.log(`SKIPPED: no page in ${env("ZENTROVA_WEB")} (scripts/build-web.sh makes it)`);
+  console.log(`SKIPPED: no page in ${env("ZENTROVA_WEB")} (scripts/web_build.sh makes it)`);
   process.exit(0);
 }
 const scratch = mkdtempSync(join(tmpdir(), "zentrova-page-"));

@@ -75,18 +75,18 @@ TEST(CaptureTool, WholeDemoShowsTheStaticWithWordMarks) {
     for (const Case c : {Case{"t005000.png", 103, 14, false}, Case{"t009000.png", 103, 14, true},
                          Case{"t013000.png", 109, 12, true}}) {
         const Frame frame = read_frame(dir / c.name);
-        ASSERT_EQ(frame.size(), 320u * 240u);
+        ASSERT_EQ(frame.size(), std::size_t(kScreenPixels));
         double piece = 0, around = 0;
-        for (int y = 0; y < 240; ++y) {
-            for (int x = 0; x < 320; ++x) {
-                const std::uint16_t pixel = frame[y * 320 + x];
+        for (int y = 0; y < kScreenHeight; ++y) {
+            for (int x = 0; x < kScreenWidth; ++x) {
+                const std::uint16_t pixel = frame[y * kScreenWidth + x];
                 ASSERT_TRUE(is_grey(pixel)) << c.name << " at " << x << "," << y;
                 const bool in_piece = y >= 110 && y < 129 && x >= c.left && x < c.left + c.width;
                 (in_piece ? piece : around) += pixel & 31;
             }
         }
         piece /= c.width * 19;
-        around /= 320 * 240 - c.width * 19;
+        around /= kScreenPixels - c.width * 19;
         if (c.word_shown) {
             EXPECT_GT(piece, around + 1.5) << c.name << ": the letter shows brighter";
         } else {

@@ -5,9 +5,9 @@
 #include <iterator>
 #include <sstream>
 
+#include "base/screen_format.h"
 #include "tests/support/program_run.h"
 #include "tools/capture/png_frame_reader.h"
-#include "tools/common/rgb565.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/screen_format.h"
 #include "tests/support/temp_folder.h"
 #include "tools/capture/png_frame_reader.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kPixels = 320 * 240;
+constexpr int kPixels = kScreenPixels;
 
 class FrameFolder : public ::testing::Test {
   protected:

@@ -60,17 +60,19 @@ TEST(Video, LosslessFormHoldsTheExactFramesAndMusic) {
     }
 
     const std::vector<std::uint8_t> video = decode_video_rgb(folder / "clip.mkv");
-    constexpr std::size_t kFrameBytes = 640 * 480 * 3;
+    // The clip is recorded at scale 2.
+    constexpr std::size_t kVideoWidth = 2 * kScreenWidth, kVideoHeight = 2 * kScreenHeight;
+    constexpr std::size_t kFrameBytes = kVideoWidth * kVideoHeight * 3;
     ASSERT_EQ(video.size(), kFrameBytes * frames.size());
     for (std::size_t f = 0; f < frames.size(); ++f) {
         const std::vector<std::uint8_t> png = read_png_rgb(frames[f]);
-        ASSERT_EQ(png.size(), std::size_t(320 * 240 * 3));
+        ASSERT_EQ(png.size(), std::size_t(kScreenPixels * 3));
         std::size_t differing = 0;
-        for (std::size_t y = 0; y < 480; ++y) {
-            for (std::size_t x = 0; x < 640; ++x) {
+        for (std::size_t y = 0; y < kVideoHeight; ++y) {
+            for (std::size_t x = 0; x < kVideoWidth; ++x) {
                 for (std::size_t c = 0; c < 3; ++c) {
-                    differing += video[f * kFrameBytes + (y * 640 + x) * 3 + c] !=
-                                 png[((y / 2) * 320 + x / 2) * 3 + c];
+                    differing += video[f * kFrameBytes + (y * kVideoWidth + x) * 3 + c] !=
+                                 png[((y / 2) * kScreenWidth + x / 2) * 3 + c];
                 }
             }
         }

@@ -3,7 +3,7 @@
 # (its dependencies from Debian's archive), run from / as an ordinary user, then purged.
 #   package_test.sh CAPTURE COMPARE_FRAMES VERSION
 # CAPTURE is the build tree's capture, whose frames the installed one must match. The minimal
-# root is made once with debootstrap and kept in build/release/; every run installs into an
+# root is made once with debootstrap and kept in build/package/; every run installs into an
 # overlay on it, so the kept root stays as debootstrap left it. Every mount is made in a private
 # mount namespace, which takes them all away when its last process ends, however that happens.
 # Without root, mount namespaces or network access to Debian's archive the test is skipped.
@@ -14,7 +14,7 @@ version=$3
 source "$(dirname "$0")/../support/test_script.sh"
 source "$root/tests/support/x_server.sh"
 mirror=http://deb.debian.org/debian
-cache="$root/build/release"
+cache="$root/build/package"
 skip() {
     echo "SKIPPED: $*"
     exit 77
@@ -33,7 +33,7 @@ archive_answers || skip "no network access to Debian's archive ($mirror)"
 seconds() { echo $((SECONDS - $1)) s; }
 started=$SECONDS
 mkdir -p "$cache"
-"$root/scripts/build-deb.sh" "$cache/deb" >"$work/build-deb.log" 2>&1 ||
+"$root/scripts/deb_build.sh" "$cache/deb" >"$work/build-deb.log" 2>&1 ||
     fail "the package did not build or lintian found a fault: $(tail -n 20 "$work/build-deb.log")"
 deb="$cache/deb/zentrova_${version}-1_$(dpkg --print-architecture).deb"
 [[ -f "$deb" ]] || fail "no $(basename "$deb"): the package's version is not the project's"

@@ -38,8 +38,8 @@ struct Rect {
 Rect on_screen(Rect r) {
     const int left = std::max(r.x, 0);
     const int top = std::max(r.y, 0);
-    const int right = std::min(r.x + r.width, kFrameWidth);
-    const int bottom = std::min(r.y + r.height, kFrameHeight);
+    const int right = std::min(r.x + r.width, kScreenWidth);
+    const int bottom = std::min(r.y + r.height, kScreenHeight);
     return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
 }
 
@@ -76,7 +76,7 @@ Rect footprint(const Role& role, int width, int height) {
     const int w = role.max_width > 0 ? std::min(width, role.max_width) : width;
     const int h = role.max_height > 0 ? std::min(height, role.max_height) : height;
     if (role.slides_across) {
-        return on_screen({0, role.y, kFrameWidth, h});
+        return on_screen({0, role.y, kScreenWidth, h});
     }
     return on_screen({role.x, role.y, w, h});
 }
@@ -143,10 +143,10 @@ class PictureFile : public ::testing::TestWithParam<Role> {
 
 // The first pixel, in memory order, that differs between two frames outside an area; -1 if none.
 int first_change_outside(const Frame& a, const Frame& b, const Rect& area) {
-    for (int y = 0; y < kFrameHeight; ++y) {
-        for (int x = 0; x < kFrameWidth; ++x) {
-            if (a[y * kFrameWidth + x] != b[y * kFrameWidth + x] && !area.contains(x, y)) {
-                return y * kFrameWidth + x;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            if (a[y * kScreenWidth + x] != b[y * kScreenWidth + x] && !area.contains(x, y)) {
+                return y * kScreenWidth + x;
             }
         }
     }
@@ -201,8 +201,8 @@ TEST_P(PictureFile, OddPictureIsDrawnClippedToItsPlaces) {
             const int time = frame_time(frames[i]);
             const Frame seen = read_frame(frames[i]);
             const int stray = first_change_outside(seen, missing_pixels(i), area);
-            ASSERT_EQ(stray, -1) << "at demo time " << time << " pixel (" << stray % kFrameWidth
-                                 << ", " << stray / kFrameWidth
+            ASSERT_EQ(stray, -1) << "at demo time " << time << " pixel (" << stray % kScreenWidth
+                                 << ", " << stray / kScreenWidth
                                  << ") changed outside the picture's places";
             if (time != role.shown_whole_at) {
                 continue;
@@ -222,7 +222,7 @@ TEST_P(PictureFile, OddPictureIsDrawnClippedToItsPlaces) {
                     if (colour.a == 0) {
                         continue;
                     }
-                    ASSERT_EQ(seen[y * kFrameWidth + x], to_565(colour))
+                    ASSERT_EQ(seen[y * kScreenWidth + x], to_565(colour))
                         << "at demo time " << time << " pixel (" << x << ", " << y
                         << ") is not the picture's";
                 }

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/picture_catalogue.h"
+#include "base/screen_format.h"
+
 // The nine files the demo reads, with the size each picture is drawn at when this folder makes
 // it itself. The module has no size.
 struct DataFile {
@@ -15,16 +18,16 @@ struct DataFile {
     bool is_picture() const { return width > 0; }
 };
 
-inline constexpr std::array<DataFile, 9> kDataFiles = {{
-    {"molquist.bmp", 114, 19},
-    {"present.bmp", 102, 19},
-    {"zentrova.bmp", 320, 240},
-    {"waterfall.bmp", 320, 240},
-    {"tarvelin.bmp", 140, 60},
-    {"bexomunder.bmp", 140, 60},
-    {"gorpa.bmp", 140, 50},
-    {"wumble.bmp", 320, 240},
-    {"zentrova.xm", 0, 0},
+inline constexpr std::array<DataFile, kPictureCount + 1> kDataFiles = {{
+    {picture_file(Picture::FirstWord), 114, 19},
+    {picture_file(Picture::SecondWord), 102, 19},
+    {picture_file(Picture::Title), kScreenWidth, kScreenHeight},
+    {picture_file(Picture::Landscape), kScreenWidth, kScreenHeight},
+    {picture_file(Picture::FirstCredit), 140, 60},
+    {picture_file(Picture::SecondCredit), 140, 60},
+    {picture_file(Picture::ThirdCredit), 140, 50},
+    {picture_file(Picture::End), kScreenWidth, kScreenHeight},
+    {kMusicFile, 0, 0},
 }};
 
 // The ways a file can be spoiled. The first six and the FIFO leave nothing a loader can read;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "tools/common/rgb565.h"
+#include "base/screen_format.h"
 
 // Pictures with known content, saved by SDL's own BMP writer in the layouts the loader must
 // cope with. Every colour is exact in 5-6-5, so a frame's pixel can be checked against it.

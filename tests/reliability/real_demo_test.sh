@@ -65,18 +65,6 @@ export TICKS_SHIM_LOG="$work/ticks" AUDIO_SHIM_LOG="$work/audio"
 more_preload=""
 preloads() { echo "${libasan:+$libasan }$shim $audio_shim${more_preload:+ $more_preload}"; }
 
-# Starts the demo (with any wrapper given) from the data folder and waits for its first frame.
-start_demo() {
-    (cd "$work/run" && exec env LD_PRELOAD="$(preloads)" "$@" "$demo") 2>"$work/stderr" &
-    demo_pid=$!
-    for _ in $(seq 6000); do
-        (($(frames_drawn) > 0)) && return 0
-        kill -0 "$demo_pid" 2>/dev/null || fail "the demo exited before its first frame"
-        sleep 0.05
-    done
-    fail "no frame within five minutes"
-}
-
 # The demo time of the latest frame.
 latest_demo_time() {
     mapfile -t ticks <"$work/ticks"
@@ -84,11 +72,9 @@ latest_demo_time() {
 }
 
 # Waits until the demo's own clock has reached $1 ms of demo time.
+demo_time_reached() { (($(latest_demo_time) >= $1)); }
 wait_for_demo_time() {
-    until (($(latest_demo_time) >= $1)); do
-        kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before demo time $1"
-        sleep 0.05
-    done
+    wait_until 300 "demo time $1" demo_time_reached "$1"
 }
 
 # Escape, then the demo must stop drawing well before its end and exit; a loaded machine may take
@@ -136,7 +122,7 @@ check_demo_times() {
 run_whole_demo() {
     use_clock "$1" "$2"
     shift 2
-    start_demo "$@"
+    start_demo "$work/run" LD_PRELOAD="$(preloads)" "$@"
     wait_exit 120 || fail "the demo stopped drawing for two minutes but did not end"
     expect_clean_exit
     check_demo_times
@@ -147,7 +133,7 @@ sanitizers)
     [[ -n "$libasan" ]] || { echo "SKIPPED: the demo is not built with sanitizers"; exit 0; }
     make_data
     start_x
-    start_demo
+    start_demo "$work/run" LD_PRELOAD="$(preloads)"
     # Into the static pass, the first layer that draws.
     wait_for_demo_time 4400
     end_with_escape
@@ -199,7 +185,7 @@ music)
     export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
     if [[ $spoil == intact ]]; then make_data; else make_data zentrova.xm "$spoil"; fi
     start_x
-    start_demo
+    start_demo "$work/run" LD_PRELOAD="$(preloads)"
     # The module may open quietly: listen to its first four seconds as the device receives them.
     heard=silence
     listened=0
@@ -251,7 +237,7 @@ audio)
         ;;
     esac
     if [[ $spoil != handheld ]]; then
-        start_demo
+        start_demo "$work/run" LD_PRELOAD="$(preloads)"
         # The music is heard: the mixer fills a buffer that is not silence.
         until grep -q '^sound' "$work/audio"; do
             (($(latest_demo_time) < 30000)) || fail "no sound in the first 30 seconds of the demo"

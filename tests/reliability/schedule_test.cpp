@@ -18,7 +18,7 @@ struct Area {
     int x, y, width, height;
 };
 
-constexpr Area kWholeScreen{0, 0, kFrameWidth, kFrameHeight};
+constexpr Area kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
 
 // Each layer's window and every place it can draw, whatever its pictures hold.
 struct LayerReach {
@@ -79,14 +79,14 @@ class WholeDemo : public ::testing::Test {
         fs::remove_all(frames);
         schedule.insert(schedule.end(), {"--frames", "frames"});
         capture(schedule);
-        Frame before(kFrameWidth * kFrameHeight, 0);
+        Frame before(kScreenWidth * kScreenHeight, 0);
         for (const fs::path& png : frame_files(frames)) {
             const int time = frame_time(png);
             const Frame now = read_frame(png);
-            for (int y = 0; y < kFrameHeight; ++y) {
-                for (int x = 0; x < kFrameWidth; ++x) {
+            for (int y = 0; y < kScreenHeight; ++y) {
+                for (int x = 0; x < kScreenWidth; ++x) {
                     ASSERT_TRUE(reachable(time, x, y) ||
-                                now[y * kFrameWidth + x] == before[y * kFrameWidth + x])
+                                now[y * kScreenWidth + x] == before[y * kScreenWidth + x])
                         << "at demo time " << time << " pixel (" << x << ", " << y
                         << ") changed, yet no layer active then draws there";
                 }

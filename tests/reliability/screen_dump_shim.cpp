@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/common/rgb565.h"
+#include "base/screen_format.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ std::set<long> flips_to_save() {
 }
 
 bool is_rgb565(const SDL_PixelFormat* format) {
-    return format->BitsPerPixel == 16 && format->Rmask == 0xF800 && format->Gmask == 0x07E0 &&
-           format->Bmask == 0x001F;
+    return format->BitsPerPixel == kScreenBitsPerPixel && format->Rmask == kRedMask &&
+           format->Gmask == kGreenMask && format->Bmask == kBlueMask;
 }
 
 std::string save(SDL_Surface* screen, const std::string& path) {

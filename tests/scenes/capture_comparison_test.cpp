@@ -72,20 +72,6 @@ Schedule millisecond_spans() {
     return times;
 }
 
-std::string describe_difference(const reference::Image& expected, const reference::Image& actual) {
-    int count = 0;
-    std::ostringstream first;
-    for (int y = 0; y < 240; ++y) {
-        for (int x = 0; x < 320; ++x) {
-            if (expected.at(x, y) != actual.at(x, y) && count++ < 5) {
-                first << " (" << x << "," << y << ") expected 0x" << std::hex << expected.at(x, y)
-                      << " got 0x" << actual.at(x, y) << std::dec;
-            }
-        }
-    }
-    return std::to_string(count) + " pixels differ, first:" + first.str();
-}
-
 // Runs the capture tool in `project` (which holds data/) writing frames into `frames`, then
 // compares every frame of `schedule` with the reference drawing from the same pictures.
 void expect_capture_matches_reference(const std::filesystem::path& project,
@@ -105,11 +91,11 @@ void expect_capture_matches_reference(const std::filesystem::path& project,
         const auto path = frames / frame_file(t);
         const auto frame = read_frame_image(path);
         ASSERT_TRUE(frame) << path;
-        if (frame->pixels != reference.screen().pixels) {
+        const ::testing::AssertionResult same = same_screen(reference.screen(), *frame);
+        if (!same) {
             save_frame_image(frames / ("reference-" + frame_file(t)), reference.screen());
             keep_on_failure.keep();
-            FAIL() << "frame at " << t
-                   << " ms: " << describe_difference(reference.screen(), *frame);
+            FAIL() << "frame at " << t << " ms: " << same.message();
         }
         std::filesystem::remove(path);
     }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/layer_table.h"
-#include "tests/scenes/scene_bench.h"
+#include "tests/scenes/layer_fixture.h"
 
 namespace {
 
@@ -19,15 +19,16 @@ class Closing : public ::testing::TestWithParam<FrameCase> {};
 // Layers 12 to 16 on their own, in table order: the sweep right, the wipe line left with the
 // end picture behind it, the flash under the end picture, and the hold.
 TEST_P(Closing, DrawsExactlyTheseFillsAndPictures) {
-    SceneBench bench;
-    const DrawContext ctx = bench.context();
+    LayerFixture fixture;
+    const DrawContext ctx = fixture.context();
     const std::int32_t t = GetParam().t;
     draw_layer("rightward sweep", t, ctx);
     draw_layer("closing wipe line", t, ctx);
     draw_layer("edge flash", t, ctx);
     draw_layer("end slide-in", t, ctx);
     draw_layer("end hold", t, ctx);
-    EXPECT_TRUE(same_screen(Sketch(kUntouched).apply(GetParam().expected).image(), bench.screen()));
+    EXPECT_TRUE(
+        same_screen(Sketch(kUntouched).apply(GetParam().expected).image(), fixture.screen()));
 }
 
 const Paint kWholeScreenWhite = white(0, 0, 320, 240);
@@ -53,13 +54,13 @@ TEST(Closing, LandscapeRedrawWindow) {
     const std::pair<std::int32_t, bool> cases[] = {
         {61839, false}, {61840, true}, {65831, true}, {65832, false}};
     for (const auto& [t, drawn] : cases) {
-        SceneBench bench;
-        draw_layer("landscape redraw", t, bench.context());
+        LayerFixture fixture;
+        draw_layer("landscape redraw", t, fixture.context());
         Sketch expected(kUntouched);
         if (drawn) {
             expected.place(Picture::Landscape, 0, 0);
         }
-        EXPECT_TRUE(same_screen(expected.image(), bench.screen())) << t;
+        EXPECT_TRUE(same_screen(expected.image(), fixture.screen())) << t;
     }
 }
 

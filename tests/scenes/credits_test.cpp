@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/layer_table.h"
-#include "tests/scenes/scene_bench.h"
+#include "tests/scenes/layer_fixture.h"
 
 namespace {
 
@@ -19,13 +19,14 @@ class FrameAndCredits : public ::testing::TestWithParam<FrameCase> {};
 // Layers 9 to 11 on their own: the lines grow and hold, the box opens and holds, the credit
 // pictures take their turns inside it, then lines and box extend to the top edge.
 TEST_P(FrameAndCredits, DrawExactlyTheseFillsAndPictures) {
-    SceneBench bench;
-    const DrawContext ctx = bench.context();
+    LayerFixture fixture;
+    const DrawContext ctx = fixture.context();
     const std::int32_t t = GetParam().t;
     draw_layer("frame lines", t, ctx);
     draw_layer("credit pictures", t, ctx);
     draw_layer("frame collapse", t, ctx);
-    EXPECT_TRUE(same_screen(Sketch(kUntouched).apply(GetParam().expected).image(), bench.screen()));
+    EXPECT_TRUE(
+        same_screen(Sketch(kUntouched).apply(GetParam().expected).image(), fixture.screen()));
 }
 
 const Paint kHeldVertical = white(140, 141, 7, 99);

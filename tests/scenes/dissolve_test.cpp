@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "shell/layer_table.h"
-#include "tests/scenes/scene_bench.h"
+#include "tests/scenes/layer_fixture.h"
 
 namespace {
 
@@ -21,13 +21,13 @@ std::vector<std::uint32_t> draws_after_seed(int count) {
 
 // Layers 4 and 5 at demo time t with the noise restarted; returns how many numbers the dissolve
 // drew, found by where the next number sits in the restarted sequence.
-int draw_title_and_dissolve(SceneBench& bench, std::int32_t t) {
-    constexpr int kAtMost = 320 * 240 + 1;
+int draw_title_and_dissolve(LayerFixture& fixture, std::int32_t t) {
+    constexpr int kAtMost = kScreenPixels + 1;
     const std::vector<std::uint32_t> expected = draws_after_seed(kAtMost);
-    bench.noise() = NoiseGenerator(kSeed);
-    draw_layer("title picture", t, bench.context());
-    draw_layer("block dissolve", t, bench.context());
-    const std::uint32_t next = bench.noise().next();
+    fixture.noise() = NoiseGenerator(kSeed);
+    draw_layer("title picture", t, fixture.context());
+    draw_layer("block dissolve", t, fixture.context());
+    const std::uint32_t next = fixture.noise().next();
     for (int used = 0; used < kAtMost; ++used) {
         if (expected[used] == next) {
             return used;
@@ -63,17 +63,17 @@ class BlockTime : public ::testing::TestWithParam<BlockTimeCase> {};
 // no random numbers.
 TEST_P(BlockTime, DecidesStaticFadeOrTrueColour) {
     const auto [d, draws_noise] = GetParam();
-    SceneBench bench;
-    bench.delays.fill(1);
-    bench.delays[kBlock] = kLateDelay;
+    LayerFixture fixture;
+    fixture.delays.fill(1);
+    fixture.delays[kBlock] = kLateDelay;
     const std::int32_t t = 15000 + kLateDelay + d;
 
-    const int used = draw_title_and_dissolve(bench, t);
+    const int used = draw_title_and_dissolve(fixture, t);
     EXPECT_EQ(used, draws_noise ? 256 : 0);
 
     const std::vector<std::uint32_t> noise = draws_after_seed(256);
-    const reference::Image& title = SceneBench::picture(Picture::Title);
-    const reference::Image screen = bench.screen();
+    const reference::Image& title = LayerFixture::picture(Picture::Title);
+    const reference::Image screen = fixture.screen();
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
             const bool in_block = block_of_pixel(x, y) == kBlock;
@@ -97,16 +97,16 @@ INSTANTIATE_TEST_SUITE_P(Dissolve, BlockTime,
 // At its last fading millisecond a block is the title's blue field times four, scaled by
 // 2047/2048: 4b - 1 or 4b depending on the noise, and black where the blue field is 0.
 TEST(Dissolve, LastFadingMillisecondIsFourTimesTheBlueField) {
-    SceneBench bench;
-    bench.delays.fill(1);
-    bench.delays[kBlock] = kLateDelay;
-    draw_title_and_dissolve(bench, 15000 + kLateDelay + 2047);
-    const reference::Image& title = SceneBench::picture(Picture::Title);
+    LayerFixture fixture;
+    fixture.delays.fill(1);
+    fixture.delays[kBlock] = kLateDelay;
+    draw_title_and_dissolve(fixture, 15000 + kLateDelay + 2047);
+    const reference::Image& title = LayerFixture::picture(Picture::Title);
     bool saw_blue_zero = false;
     for (int y = kBlockY; y < kBlockY + 16; ++y) {
         for (int x = kBlockX; x < kBlockX + 16; ++x) {
             const int b = title.at(x, y) & 31;
-            const std::uint16_t pixel = bench.at(x, y);
+            const std::uint16_t pixel = fixture.at(x, y);
             saw_blue_zero |= b == 0;
             if (b == 0) {
                 EXPECT_EQ(pixel, 0) << "at (" << x << "," << y << ")";
@@ -122,15 +122,15 @@ TEST(Dissolve, LastFadingMillisecondIsFourTimesTheBlueField) {
 // Two neighbouring unfinished blocks share the draws row by row: a pixel row of the first
 // block, then the same row of the second, as the pixels lie in memory.
 TEST(Dissolve, NoiseFollowsPixelMemoryOrderAcrossBlocks) {
-    SceneBench bench;
-    bench.delays.fill(1);
-    bench.delays[0] = kLateDelay;
-    bench.delays[1] = kLateDelay;
-    EXPECT_EQ(draw_title_and_dissolve(bench, 15000 + kLateDelay), 512);
+    LayerFixture fixture;
+    fixture.delays.fill(1);
+    fixture.delays[0] = kLateDelay;
+    fixture.delays[1] = kLateDelay;
+    EXPECT_EQ(draw_title_and_dissolve(fixture, 15000 + kLateDelay), 512);
     const std::vector<std::uint32_t> noise = draws_after_seed(512);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 32; ++x) {
-            ASSERT_EQ(bench.at(x, y), grey565(static_cast<int>(noise[y * 32 + x] & 63)))
+            ASSERT_EQ(fixture.at(x, y), grey565(static_cast<int>(noise[y * 32 + x] & 63)))
                 << x << "," << y;
         }
     }
@@ -150,9 +150,9 @@ class DissolveWindow : public ::testing::TestWithParam<WindowCase> {};
 // With every block still to start, the layer draws one value per pixel inside its window and
 // none outside it.
 TEST_P(DissolveWindow, DrawsOnlyInsideItsWindow) {
-    SceneBench bench;
-    bench.delays.fill(9000);
-    EXPECT_EQ(draw_title_and_dissolve(bench, GetParam().t), GetParam().expected_draws);
+    LayerFixture fixture;
+    fixture.delays.fill(9000);
+    EXPECT_EQ(draw_title_and_dissolve(fixture, GetParam().t), GetParam().expected_draws);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dissolve, DissolveWindow,
@@ -162,13 +162,13 @@ INSTANTIATE_TEST_SUITE_P(Dissolve, DissolveWindow,
 // With the demo's own table the first frame is all static, and by the layer's last millisecond
 // every block has finished: the title shows plain and no random number is drawn.
 TEST(Dissolve, DemoTableStartsAllStaticAndEndsWithTheTitleAlone) {
-    SceneBench bench;
+    LayerFixture fixture;
     NoiseGenerator unseeded;
-    bench.delays = fill_block_delay_table(unseeded);
-    EXPECT_EQ(draw_title_and_dissolve(bench, 15000), 76800);
-    EXPECT_EQ(draw_title_and_dissolve(bench, 24399), 0);
-    reference::Image title = SceneBench::picture(Picture::Title);
-    EXPECT_TRUE(same_screen(title, bench.screen()));
+    fixture.delays = fill_block_delay_table(unseeded);
+    EXPECT_EQ(draw_title_and_dissolve(fixture, 15000), 76800);
+    EXPECT_EQ(draw_title_and_dissolve(fixture, 24399), 0);
+    reference::Image title = LayerFixture::picture(Picture::Title);
+    EXPECT_TRUE(same_screen(title, fixture.screen()));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "shell/layer_table.h"
 #include "tests/reference/reference_demo.h"
-#include "tests/scenes/scene_bench.h"
+#include "tests/scenes/layer_fixture.h"
 
 namespace {
 
@@ -31,14 +31,14 @@ class DropPlace : public ::testing::TestWithParam<DropCase> {};
 // drops are still drawing apart (about half their phase), at 35448 they jump to their full phase.
 TEST_P(DropPlace, CentreAndSquare) {
     const DropCase c = GetParam();
-    SceneBench bench;
-    draw_layer("drops", c.t, bench.context());
-    EXPECT_EQ(bench.at(c.x, c.y), c.main.pixel());
+    LayerFixture fixture;
+    draw_layer("drops", c.t, fixture.context());
+    EXPECT_EQ(fixture.at(c.x, c.y), c.main.pixel());
     if (c.whole_square) {
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
                 const bool corner = dx != 0 && dy != 0;
-                EXPECT_EQ(bench.at(c.x + dx, c.y + dy), (corner ? c.edge : c.main).pixel())
+                EXPECT_EQ(fixture.at(c.x + dx, c.y + dy), (corner ? c.edge : c.main).pixel())
                     << "at offset " << dx << "," << dy;
             }
         }
@@ -66,9 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
 // At the first millisecond every drop sits on row 112: two per column offset, their squares
 // cover rows 111 to 113 of columns 121 to 186 and nothing else.
 TEST(Drops, AllStartOnRow112AcrossTheBand) {
-    SceneBench bench;
-    draw_layer("drops", 34400, bench.context());
-    const reference::Image screen = bench.screen();
+    LayerFixture fixture;
+    draw_layer("drops", 34400, fixture.context());
+    const reference::Image screen = fixture.screen();
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
             const bool in_band = 121 <= x && x <= 186 && 111 <= y && y <= 113;
@@ -80,14 +80,14 @@ TEST(Drops, AllStartOnRow112AcrossTheBand) {
 // At 35448 drop 122 (phase 46) reaches m = 127: its centre is on the screen's last row and the
 // three pixels below it are not written.
 TEST(Drops, LastRowWritesNothingBelowTheScreen) {
-    SceneBench bench(1);
-    draw_layer("drops", 35448, bench.context());
+    LayerFixture fixture(1);
+    draw_layer("drops", 35448, fixture.context());
     const Colour main{99, 42, 69}, edge{97, 41, 67};
-    EXPECT_EQ(bench.at(165, 239), main.pixel());
-    EXPECT_EQ(bench.at(164, 238), edge.pixel());
-    EXPECT_EQ(bench.at(165, 238), main.pixel());
+    EXPECT_EQ(fixture.at(165, 239), main.pixel());
+    EXPECT_EQ(fixture.at(164, 238), edge.pixel());
+    EXPECT_EQ(fixture.at(165, 238), main.pixel());
     for (int x = 0; x < kScreenWidth; ++x) {
-        ASSERT_EQ(bench.at(x, kScreenHeight), kUntouched) << "below the screen at column " << x;
+        ASSERT_EQ(fixture.at(x, kScreenHeight), kUntouched) << "below the screen at column " << x;
     }
 }
 
@@ -95,9 +95,9 @@ TEST(Drops, DrawOnlyInsideTheirWindow) {
     const std::pair<std::int32_t, bool> cases[] = {
         {34399, false}, {34400, true}, {65831, true}, {65832, false}};
     for (const auto& [t, draws] : cases) {
-        SceneBench bench;
-        draw_layer("drops", t, bench.context());
-        EXPECT_EQ(!same_screen(Sketch(kUntouched).image(), bench.screen()), draws) << t;
+        LayerFixture fixture;
+        draw_layer("drops", t, fixture.context());
+        EXPECT_EQ(!same_screen(Sketch(kUntouched).image(), fixture.screen()), draws) << t;
     }
 }
 

@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "base/picture_catalogue.h"
+#include "base/screen_format.h"
 #include "tools/common/bmp565.h"
-#include "tools/common/rgb565.h"
 
 reference::Image patterned_picture(int width, int height, int seed) {
     reference::Image image{width, height, std::vector<std::uint16_t>(width * height)};
@@ -31,19 +32,26 @@ void write_picture(const std::filesystem::path& path, const reference::Image& im
 
 const std::vector<FixturePicture>& fixture_at_role_sizes() {
     static const std::vector<FixturePicture> set = {
-        {"molquist.bmp", 110, 19, false},  {"present.bmp", 100, 16, true},
-        {"zentrova.bmp", 320, 240, true},  {"waterfall.bmp", 320, 240, false},
-        {"tarvelin.bmp", 200, 100, false}, {"bexomunder.bmp", 120, 60, true},
-        {"gorpa.bmp", 150, 50, false},     {"wumble.bmp", 320, 240, false},
+        {picture_file(Picture::FirstWord), 110, 19, false},
+        {picture_file(Picture::SecondWord), 100, 16, true},
+        {picture_file(Picture::Title), kScreenWidth, kScreenHeight, true},
+        {picture_file(Picture::Landscape), kScreenWidth, kScreenHeight, false},
+        {picture_file(Picture::FirstCredit), 200, 100, false},
+        {picture_file(Picture::SecondCredit), 120, 60, true},
+        {picture_file(Picture::ThirdCredit), 150, 50, false},
+        {picture_file(Picture::End), kScreenWidth, kScreenHeight, false},
     };
     return set;
 }
 
 const std::vector<FixturePicture>& fixture_with_odd_sizes() {
     static const std::vector<FixturePicture> set = {
-        {"molquist.bmp", 114, 19, true},   {"zentrova.bmp", 300, 230, false},
-        {"waterfall.bmp", 330, 250, true}, {"bexomunder.bmp", 160, 80, false},
-        {"gorpa.bmp", 200, 90, true},      {"wumble.bmp", 200, 250, false},
+        {picture_file(Picture::FirstWord), 114, 19, true},
+        {picture_file(Picture::Title), 300, 230, false},
+        {picture_file(Picture::Landscape), 330, 250, true},
+        {picture_file(Picture::SecondCredit), 160, 80, false},
+        {picture_file(Picture::ThirdCredit), 200, 90, true},
+        {picture_file(Picture::End), 200, 250, false},
     };
     return set;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <optional>
 
@@ -11,3 +13,7 @@ std::optional<reference::Image> read_frame_image(const std::filesystem::path& pa
 
 // Saves a frame in the capture tool's form, for looking at beside a failing one.
 void save_frame_image(const std::filesystem::path& path, const reference::Image& frame);
+
+// Whether two screens are the same; if not, how many pixels differ and where the first are.
+::testing::AssertionResult same_screen(const reference::Image& expected,
+                                       const reference::Image& actual);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/block_table.h"
+#include "base/screen_surface.h"
 #include "tests/reference/block_order.h"
 #include "tests/reference/bmp565_reader.h"
 #include "tests/reference/sdl_clipping.h"
@@ -19,7 +20,7 @@ constexpr int kTargetW = 32;
 constexpr int kTargetH = 24;
 
 SDL_Surface* make_surface(int w, int h) {
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
+    return make_screen_surface(w, h);
 }
 
 std::vector<std::uint16_t> pixels_of(SDL_Surface* surface) {

@@ -3,21 +3,18 @@
 #include <set>
 #include <vector>
 
+#include "base/screen_surface.h"
 #include "shell/layer_table.h"
 
 namespace {
-
-SDL_Surface* make_rgb565(int width, int height) {
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 16, 0xF800, 0x07E0, 0x001F, 0);
-}
 
 // A black 320x240 screen and word strips whose column x holds the pixel value x + 1, so every
 // screen pixel tells which strip column landed on it.
 class OpeningScene : public ::testing::Test {
   protected:
-    OpeningScene() : screen_(make_rgb565(320, 240)) {
+    OpeningScene() : screen_(make_screen_surface(kScreenWidth, kScreenHeight)) {
         for (Picture strip : {Picture::FirstWord, Picture::SecondWord}) {
-            SDL_Surface* picture = make_rgb565(114, 19);
+            SDL_Surface* picture = make_screen_surface(114, 19);
             for (int y = 0; y < 19; ++y) {
                 auto* row = reinterpret_cast<std::uint16_t*>(
                     static_cast<std::uint8_t*>(picture->pixels) + y * picture->pitch);
@@ -33,13 +30,13 @@ class OpeningScene : public ::testing::Test {
 
     DrawContext context() { return {screen_, pictures_, delays_, palette_, noise_}; }
     std::uint16_t& pixel(int x, int y) {
-        return static_cast<std::uint16_t*>(screen_->pixels)[y * 320 + x];
+        return static_cast<std::uint16_t*>(screen_->pixels)[y * kScreenWidth + x];
     }
 
     // The strip columns visible on row 110, as (screen column, strip column) pairs.
     std::set<std::pair<int, int>> landed() {
         std::set<std::pair<int, int>> seen;
-        for (int x = 0; x < 320; ++x) {
+        for (int x = 0; x < kScreenWidth; ++x) {
             if (pixel(x, 110) != 0) {
                 seen.insert({x, pixel(x, 110) - 1});
             }
@@ -107,7 +104,7 @@ TEST_F(OpeningScene, WordPiecesAppearInTheirWindows) {
 
 TEST_F(OpeningScene, PiecesCoverRows110To128) {
     draw_layer("first word", 10600, context());
-    for (int x = 0; x < 320; ++x) {
+    for (int x = 0; x < kScreenWidth; ++x) {
         EXPECT_EQ(pixel(x, 109), 0) << x;
         EXPECT_EQ(pixel(x, 128), pixel(x, 110)) << x;
         EXPECT_EQ(pixel(x, 129), 0) << x;
@@ -117,20 +114,22 @@ TEST_F(OpeningScene, PiecesCoverRows110To128) {
 TEST_F(OpeningScene, StaticLiftsNoiseByTwiceTheBlueField) {
     // Black, white, and pixels whose blue field is all that counts.
     const std::uint16_t before[] = {0x0000, 0xFFFF, 0x001F, 0xFFE0, 0x0010, 0x8421};
-    for (int i = 0; i < 320 * 240; ++i) {
-        pixel(i % 320, i / 320) = before[i % 6];
+    for (int i = 0; i < kScreenPixels; ++i) {
+        pixel(i % kScreenWidth, i / kScreenWidth) = before[i % 6];
     }
     noise_ = NoiseGenerator(99);
     draw_layer("static pass", 3840, context());
     NoiseGenerator expected(99);
     int highest = 0;
-    for (int i = 0; i < 320 * 240; ++i) {
+    for (int i = 0; i < kScreenPixels; ++i) {
         const int level = static_cast<int>(expected.next() & 63) + 2 * (before[i % 6] & 31);
-        ASSERT_EQ(pixel(i % 320, i / 320), SDL_MapRGB(screen_->format, level, level, level)) << i;
+        ASSERT_EQ(pixel(i % kScreenWidth, i / kScreenWidth),
+                  SDL_MapRGB(screen_->format, level, level, level))
+            << i;
         highest = std::max(highest, level);
     }
     EXPECT_LE(highest, 125);
-    EXPECT_EQ(noise_.next(), draw_after(99, 320 * 240)) << "one draw per pixel";
+    EXPECT_EQ(noise_.next(), draw_after(99, kScreenPixels)) << "one draw per pixel";
 }
 
 TEST_F(OpeningScene, StaticRunsFrom3840To15000Only) {

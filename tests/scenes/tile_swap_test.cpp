@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/layer_table.h"
-#include "tests/scenes/scene_bench.h"
+#include "tests/scenes/layer_fixture.h"
 
 namespace {
 
@@ -27,17 +27,17 @@ class TileSwap : public ::testing::TestWithParam<SwapCase> {};
 // strict); until then it is copied from the title picture.
 TEST_P(TileSwap, BlockSwitchesOneMillisecondAfterItsHalvedDelay) {
     const auto [delay, t, landscape] = GetParam();
-    SceneBench bench;
-    bench.delays.fill(7000);
-    bench.delays[kBlock] = delay;
-    draw_layer("tile swap", t, bench.context());
+    LayerFixture fixture;
+    fixture.delays.fill(7000);
+    fixture.delays[kBlock] = delay;
+    draw_layer("tile swap", t, fixture.context());
 
     Sketch expected(kUntouched);
     expected.place(Picture::Title, 0, 0);
     if (landscape) {
         expected.copy_area(Picture::Landscape, kBlockX, kBlockY, 16, 16);
     }
-    EXPECT_TRUE(same_screen(expected.image(), bench.screen()));
+    EXPECT_TRUE(same_screen(expected.image(), fixture.screen()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Swap, TileSwap,
@@ -51,23 +51,23 @@ INSTANTIATE_TEST_SUITE_P(Swap, TileSwap,
 
 // By 34040 every block of the demo's own table shows the landscape.
 TEST(Swap, EveryBlockOfTheDemoTableIsLandscapeBy34040) {
-    SceneBench bench;
+    LayerFixture fixture;
     NoiseGenerator unseeded;
-    bench.delays = fill_block_delay_table(unseeded);
-    draw_layer("tile swap", 34040, bench.context());
+    fixture.delays = fill_block_delay_table(unseeded);
+    draw_layer("tile swap", 34040, fixture.context());
     EXPECT_TRUE(
-        same_screen(Sketch(kUntouched).place(Picture::Landscape, 0, 0).image(), bench.screen()));
-    draw_layer("tile swap", 30600, bench.context());
+        same_screen(Sketch(kUntouched).place(Picture::Landscape, 0, 0).image(), fixture.screen()));
+    draw_layer("tile swap", 30600, fixture.context());
     EXPECT_TRUE(
-        same_screen(Sketch(kUntouched).place(Picture::Title, 0, 0).image(), bench.screen()));
+        same_screen(Sketch(kUntouched).place(Picture::Title, 0, 0).image(), fixture.screen()));
 }
 
 TEST(Swap, DrawsNothingOutsideItsWindow) {
     for (const std::int32_t t : {30599, 34400}) {
-        SceneBench bench;
-        bench.delays.fill(1);
-        draw_layer("tile swap", t, bench.context());
-        EXPECT_TRUE(same_screen(Sketch(kUntouched).image(), bench.screen())) << t;
+        LayerFixture fixture;
+        fixture.delays.fill(1);
+        draw_layer("tile swap", t, fixture.context());
+        EXPECT_TRUE(same_screen(Sketch(kUntouched).image(), fixture.screen())) << t;
     }
 }
 

@@ -30,14 +30,6 @@ export LD_PRELOAD="${libasan:+$libasan }$shim" TICKS_SHIM_LOG="$work/ticks"
 source "$root/tests/support/x_server.sh"
 source "$root/tests/support/demo_process.sh"
 
-# Starts the demo from the project root, where data/ is, and waits until its frames run.
-start_demo() {
-    (cd "$root" && exec "$demo" "$@") 2>"$work/stderr" &
-    demo_pid=$!
-    wait_until_running || fail "the demo exited during start-up (status $status): $(cat "$work/stderr")"
-    wait_for_frames 0
-}
-
 # Does $1 (a command that asks the demo to stop), then expects it to draw at most two more
 # frames (the one under way and the one that sees the request) and to end with status 0. The
 # demo is paused while the request is made, so the count does not depend on how fast the
@@ -59,13 +51,13 @@ expect_prompt_stop() {
 case "$mode" in
 escape)
     start_x
-    start_demo
+    start_demo "$root"
     expect_prompt_stop xdotool key Escape
     ;;
 signal)
     start_x
     for signal in INT TERM HUP; do
-        start_demo
+        start_demo "$root"
         expect_prompt_stop kill -"$signal" "$demo_pid"
     done
     ;;
@@ -92,7 +84,7 @@ options)
     ;;
 full)
     start_x
-    start_demo
+    start_demo "$root"
     # It ends when its own clock says so: as long as it draws, it is given time.
     wait_exit 60 || fail "the demo stopped drawing but did not exit"
     [[ $status -eq 0 ]] || fail "status $status"

@@ -30,23 +30,18 @@ demo_window() { xdotool search --onlyvisible --name '^Zentrova$' 2>/dev/null | h
 # window has the size WIDTHxHEIGHT (the window manager may resize it after it maps) and the demo
 # has drawn two more frames since. Sets window.
 start_demo_sized() {
-    local size=$1 geometry=""
+    local size=$1
     shift
-    (cd "$root" && exec env LD_PRELOAD="${libasan:+$libasan }$shim" TICKS_SHIM_LOG="$work/ticks" \
-        "$@" "$demo" ${demo_args[@]+"${demo_args[@]}"}) 2>"$work/stderr" &
-    demo_pid=$!
-    wait_until_running || fail "the demo exited during start-up (status $status): $(cat "$work/stderr")"
-    for _ in $(seq 2400); do
-        window=$(demo_window)
-        if [[ -n $window ]]; then
-            geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry:/ {print $2}')
-            [[ $geometry == "$size" ]] && break
-        fi
-        kill -0 "$demo_pid" 2>/dev/null || fail "the demo exited before its window was $size"
-        sleep 0.05
-    done
-    [[ $geometry == "$size" ]] || fail "no window captioned Zentrova of $size (last: '$geometry')"
+    start_demo "$root" LD_PRELOAD="${libasan:+$libasan }$shim" TICKS_SHIM_LOG="$work/ticks" "$@" \
+        -- ${demo_args[@]+"${demo_args[@]}"}
+    wait_until 120 "a window captioned Zentrova of $size" window_sized "$size"
     wait_for_frames $(($(frames_drawn) + 1))
+}
+# Whether the demo's window has the size $1; sets window.
+window_sized() {
+    window=$(demo_window)
+    [[ -n $window ]] &&
+        [[ $(xdotool getwindowgeometry "$window" | awk '/Geometry:/ {print $2}') == "$1" ]]
 }
 
 stop_demo() {

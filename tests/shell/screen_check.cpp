@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "base/screen_format.h"
+
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
+constexpr int kWidth = kScreenWidth;
+constexpr int kHeight = kScreenHeight;
 
 struct Rgb {
     int width = 0;

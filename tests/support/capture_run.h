@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/screen_format.h"
 #include "tests/support/program_run.h"
 
 // The capture tool built with these tests.
@@ -17,8 +18,6 @@ RunResult run_capture(const std::filesystem::path& folder,
 // A captured frame: 320x240 5-6-5 pixels, read back exactly; throws with the reason if the file
 // is not a frame the capture tool wrote.
 using Frame = std::vector<std::uint16_t>;
-inline constexpr int kFrameWidth = 320;
-inline constexpr int kFrameHeight = 240;
 Frame read_frame(const std::filesystem::path& png);
 
 // The capture tool's name for the frame at this demo time, and a frame's demo time from its name.

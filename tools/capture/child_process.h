@@ -11,8 +11,9 @@
 // The full path of an executable program found on PATH, or nothing.
 std::optional<std::string> find_program(const std::string& name);
 
-// Runs task in a forked copy of this process and waits for it. The copy's work, including its
-// draws from rand(), never reaches this process. The copy dies with this process. task returns an
+// Runs task in a forked copy of this process and waits for it. Nothing the copy does to its
+// memory reaches this process, and its crash is reported here as error. The copy dies with this
+// process. task returns an
 // empty string on success or a one-line reason, which becomes error here.
 bool run_forked(const std::function<std::string()>& task, std::string& error);
 

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "base/draw_context.h"
+#include "base/screen_surface.h"
 #include "shell/layer_table.h"
 
 namespace {
 
 SDL_Surface* make_screen() {
-    SDL_Surface* screen = SDL_CreateRGBSurface(SDL_SWSURFACE, kScreenWidth, kScreenHeight, 16,
-                                               0xF800, 0x07E0, 0x001F, 0);
+    SDL_Surface* screen = make_screen_surface(kScreenWidth, kScreenHeight);
     if (screen == nullptr) {
         throw std::runtime_error(std::string("cannot create the screen: ") + SDL_GetError());
     }

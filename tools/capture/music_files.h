@@ -12,7 +12,9 @@ struct WavRequest {
     SampleSpan span;
 };
 
-// Renders the music once, in a forked copy of this process so that the module player's draws
-// from rand() never reach the frames, and writes every requested stretch of it.
+// Renders the music once and writes every requested stretch of it, in a forked copy of this
+// process: libmikmod keeps process-wide state and parses a file the user may have spoiled, so
+// its memory, and a crash, stay out of the process that renders the frames, which reports a
+// failure in one line.
 bool write_music_files(const std::string& module_path, int sample_rate,
                        const std::vector<WavRequest>& requests, std::string& error);

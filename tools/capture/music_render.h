@@ -11,6 +11,5 @@ using StereoSamples = std::vector<std::int16_t>;
 // mixer settings that the demo's SDL_mixer uses: exactly frame_count sample frames at
 // sample_rate, silent after the module's end. Its own jumps back are not followed.
 // A module that cannot be loaded gives silence and sets warning.
-// libmikmod may draw from rand(), so call this only where the frames' draws cannot be disturbed.
 StereoSamples render_music(const std::string& module_path, int sample_rate,
                            std::int64_t frame_count, std::string& warning);

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr std::uint32_t kWidth = 320;
-constexpr std::uint32_t kHeight = 240;
+constexpr std::uint32_t kWidth = kScreenWidth;
+constexpr std::uint32_t kHeight = kScreenHeight;
 // Each row: its filter byte (0, no filter), then the RGB triples.
 constexpr std::size_t kRowBytes = 1 + 3 * kWidth;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/common/rgb565.h"
+#include "base/screen_format.h"
 
 // Writes a 320x240 RGB565 frame as an 8-bit RGB PNG to each of `paths` (equal frames of a
 // capture, encoded once). Each channel is its field widened by bit replication, so the exact

@@ -2,12 +2,12 @@
 
 #include <png.h>
 
-#include "tools/common/rgb565.h"
+#include "base/screen_format.h"
 
 namespace {
 
-constexpr png_uint_32 kWidth = 320;
-constexpr png_uint_32 kHeight = 240;
+constexpr png_uint_32 kWidth = kScreenWidth;
+constexpr png_uint_32 kHeight = kScreenHeight;
 
 }  // namespace
 

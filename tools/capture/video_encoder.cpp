@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "tools/common/rgb565.h"
+#include "base/screen_format.h"
 
 namespace {
 

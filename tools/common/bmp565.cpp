@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "base/screen_format.h"
+
 namespace {
 
 constexpr uint32_t kFileHeaderSize = 14;
@@ -39,17 +41,17 @@ std::vector<uint8_t> encode_bmp565(const Picture565& picture, RowOrder order) {
     put32(out, kInfoHeaderSize);
     put32(out, width);
     put32(out, order == RowOrder::TopDown ? 0u - height : height);
-    put16(out, 1);   // planes
-    put16(out, 16);  // bits per pixel
+    put16(out, 1);  // planes
+    put16(out, kScreenBitsPerPixel);
     put32(out, kBitfields);
     put32(out, image_bytes);
     put32(out, 2835);  // 72 dpi, both ways
     put32(out, 2835);
     put32(out, 0);  // colours used
     put32(out, 0);  // important colours
-    put32(out, 0xF800);
-    put32(out, 0x07E0);
-    put32(out, 0x001F);
+    put32(out, kRedMask);
+    put32(out, kGreenMask);
+    put32(out, kBlueMask);
 
     for (uint32_t i = 0; i < height; ++i) {
         const uint32_t row = order == RowOrder::TopDown ? i : height - 1 - i;

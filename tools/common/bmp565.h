@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// A picture of 5-6-5 pixels (tools/common/rgb565.h), row by row from the top.
+// A picture of 5-6-5 pixels (base/screen_format.h), row by row from the top.
 struct Picture565 {
     int width = 0;
     int height = 0;

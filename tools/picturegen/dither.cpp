@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "tools/common/rgb565.h"
+#include "base/screen_format.h"
 
 namespace {
 

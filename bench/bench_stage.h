@@ -9,14 +9,14 @@
 
 // The demo's own start-up and a screen to draw on, for measuring layers outside the demo's loop.
 // Run from the project root so the pictures load.
-class BenchScene {
+class BenchStage {
   public:
     // With a display surface from SDL's dummy video driver when `with_display` is set, so that
     // SDL_Flip can be measured; otherwise a plain RGB565 surface.
-    explicit BenchScene(bool with_display = false);
-    ~BenchScene();
-    BenchScene(const BenchScene&) = delete;
-    BenchScene& operator=(const BenchScene&) = delete;
+    explicit BenchStage(bool with_display = false);
+    ~BenchStage();
+    BenchStage(const BenchStage&) = delete;
+    BenchStage& operator=(const BenchStage&) = delete;
 
     DrawContext context() { return stage_.context(); }
     SDL_Surface* screen() const { return stage_.screen(); }

@@ -3,7 +3,18 @@
 #include <cstddef>
 #include <cstdint>
 
-// The screen's 16-bit pixel: red in bits 15-11, green in 10-5, blue in 4-0.
+// The screen every platform opens, every tool writes and every test reads: 320x240 pixels of
+// 16 bits, red in bits 15-11, green in 10-5, blue in 4-0. Free of SDL, so the tools that write
+// pictures and frames need none.
+
+inline constexpr int kScreenWidth = 320;
+inline constexpr int kScreenHeight = 240;
+inline constexpr int kScreenPixels = kScreenWidth * kScreenHeight;
+inline constexpr int kScreenBitsPerPixel = 16;
+
+inline constexpr std::uint32_t kRedMask = 0xF800;
+inline constexpr std::uint32_t kGreenMask = 0x07E0;
+inline constexpr std::uint32_t kBlueMask = 0x001F;
 
 constexpr std::uint16_t pack_rgb565(unsigned red5, unsigned green6, unsigned blue5) {
     return static_cast<std::uint16_t>(red5 << 11 | green6 << 5 | blue5);

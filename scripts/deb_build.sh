@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a copy of the project, so that the build leaves nothing in the
 # checkout:
-#   scripts/build-deb.sh [OUT_DIR]      (default build/deb)
+#   scripts/deb_build.sh [OUT_DIR]      (default build/deb)
 # The package, zentrova_<version>_<arch>.deb, and the build's .changes land in OUT_DIR; lintian
 # then checks them and fails the script on any error or warning.
 set -euo pipefail
@@ -14,7 +14,7 @@ mkdir -p "$out/zentrova"
 tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$out/zentrova" -xf -
 (cd "$out/zentrova" && dpkg-buildpackage -b -us -uc -j"$(nproc)") >"$out/build.log" 2>&1 || {
     tail -n 40 "$out/build.log" >&2
-    echo "build-deb.sh: dpkg-buildpackage failed; the whole log is $out/build.log" >&2
+    echo "deb_build.sh: dpkg-buildpackage failed; the whole log is $out/build.log" >&2
     exit 1
 }
 rm -rf "$out/zentrova"

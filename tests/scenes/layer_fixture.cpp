@@ -1,12 +1,12 @@
-#include "tests/scenes/scene_bench.h"
+#include "tests/scenes/layer_fixture.h"
 
 #include <unistd.h>
 
 #include <array>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 
+#include "base/screen_surface.h"
 #include "tests/reference/reference_demo.h"
 #include "tests/scenes/fixture_pictures.h"
 #include "tests/support/temp_folder.h"
@@ -24,8 +24,7 @@ const std::filesystem::path& fixture_folder() {
 }
 
 SDL_Surface* make_surface(int guard_rows) {
-    SDL_Surface* surface = SDL_CreateRGBSurface(
-        SDL_SWSURFACE, kScreenWidth, kScreenHeight + guard_rows, 16, 0xF800, 0x07E0, 0x001F, 0);
+    SDL_Surface* surface = make_screen_surface(kScreenWidth, kScreenHeight + guard_rows);
     if (surface == nullptr) {
         throw std::runtime_error(std::string("cannot make a screen: ") + SDL_GetError());
     }
@@ -39,7 +38,7 @@ SDL_Surface* make_surface(int guard_rows) {
 
 }  // namespace
 
-SceneBench::SceneBench(int guard_rows)
+LayerFixture::LayerFixture(int guard_rows)
     : start_folder_(std::filesystem::current_path()),
       surface_(make_surface(guard_rows)),
       stage_(surface_) {
@@ -47,14 +46,14 @@ SceneBench::SceneBench(int guard_rows)
     paint(kUntouched);
 }
 
-SceneBench::~SceneBench() = default;
+LayerFixture::~LayerFixture() = default;
 
-DrawContext SceneBench::context() const {
+DrawContext LayerFixture::context() const {
     stage_.override_delays(delays);
     return stage_.context();
 }
 
-void SceneBench::paint(std::uint16_t colour) {
+void LayerFixture::paint(std::uint16_t colour) {
     for (int y = 0; y < surface_->h; ++y) {
         for (int x = 0; x < surface_->w; ++x) {
             static_cast<std::uint16_t*>(surface_->pixels)[y * surface_->pitch / 2 + x] = colour;
@@ -62,11 +61,11 @@ void SceneBench::paint(std::uint16_t colour) {
     }
 }
 
-std::uint16_t SceneBench::at(int x, int y) const {
+std::uint16_t LayerFixture::at(int x, int y) const {
     return static_cast<const std::uint16_t*>(surface_->pixels)[y * surface_->pitch / 2 + x];
 }
 
-reference::Image SceneBench::screen() const {
+reference::Image LayerFixture::screen() const {
     reference::Image image{kScreenWidth, kScreenHeight,
                            std::vector<std::uint16_t>(kScreenWidth * kScreenHeight)};
     for (int y = 0; y < kScreenHeight; ++y) {
@@ -77,7 +76,7 @@ reference::Image SceneBench::screen() const {
     return image;
 }
 
-const reference::Image& SceneBench::picture(Picture role) {
+const reference::Image& LayerFixture::picture(Picture role) {
     static const auto pictures = [] {
         std::array<reference::Image, kPictureCount> made;
         for (std::size_t i = 0; i < kPictureCount; ++i) {
@@ -102,7 +101,7 @@ Sketch& Sketch::fill(int x, int y, int width, int height, std::uint16_t colour) 
 }
 
 Sketch& Sketch::place(Picture role, int x, int y) {
-    const reference::Image& picture = SceneBench::picture(role);
+    const reference::Image& picture = LayerFixture::picture(role);
     for (int row = 0; row < picture.height; ++row) {
         for (int column = 0; column < picture.width; ++column) {
             if (x + column < kScreenWidth && y + row < kScreenHeight) {
@@ -114,7 +113,7 @@ Sketch& Sketch::place(Picture role, int x, int y) {
 }
 
 Sketch& Sketch::copy_area(Picture role, int x, int y, int width, int height) {
-    const reference::Image& picture = SceneBench::picture(role);
+    const reference::Image& picture = LayerFixture::picture(role);
     for (int row = y; row < y + height; ++row) {
         for (int column = x; column < x + width; ++column) {
             image_.at(column, row) = picture.at(column, row);
@@ -132,24 +131,6 @@ Sketch& Sketch::apply(const std::vector<Paint>& steps) {
         }
     }
     return *this;
-}
-
-::testing::AssertionResult same_screen(const reference::Image& expected,
-                                       const reference::Image& actual) {
-    int count = 0;
-    std::ostringstream first;
-    for (int y = 0; y < kScreenHeight; ++y) {
-        for (int x = 0; x < kScreenWidth; ++x) {
-            if (expected.at(x, y) != actual.at(x, y) && count++ < 4) {
-                first << " (" << x << "," << y << ") expected 0x" << std::hex << expected.at(x, y)
-                      << " got 0x" << actual.at(x, y) << std::dec;
-            }
-        }
-    }
-    if (count == 0) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << count << " pixels differ, first:" << first.str();
 }
 
 std::uint16_t grey565(int level) {

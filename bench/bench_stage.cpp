@@ -1,7 +1,8 @@
-#include "bench/bench_scene.h"
+#include "bench/bench_stage.h"
 
 #include <cstdlib>
 
+#include "base/screen_surface.h"
 #include "shell/layer_table.h"
 
 namespace {
@@ -11,10 +12,9 @@ SDL_Surface* make_screen(bool with_display) {
     if (with_display) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_Init(SDL_INIT_VIDEO);
-        screen = SDL_SetVideoMode(kScreenWidth, kScreenHeight, 16, SDL_FULLSCREEN);
+        screen = SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenBitsPerPixel, SDL_FULLSCREEN);
     } else {
-        screen = SDL_CreateRGBSurface(SDL_SWSURFACE, kScreenWidth, kScreenHeight, 16, 0xF800,
-                                      0x07E0, 0x001F, 0);
+        screen = make_screen_surface(kScreenWidth, kScreenHeight);
     }
     if (screen == nullptr) {
         std::abort();
@@ -24,17 +24,17 @@ SDL_Surface* make_screen(bool with_display) {
 
 }  // namespace
 
-BenchScene::BenchScene(bool with_display)
+BenchStage::BenchStage(bool with_display)
     : with_display_(with_display), stage_(make_screen(with_display)) {}
 
-BenchScene::~BenchScene() {
+BenchStage::~BenchStage() {
     stage_.release();
     if (with_display_) {
         SDL_Quit();
     }
 }
 
-void BenchScene::play_up_to(std::int32_t demo_time, int fps) {
+void BenchStage::play_up_to(std::int32_t demo_time, int fps) {
     const DrawContext ctx = context();
     for (std::int32_t t = timeline::kMusicStart; t < demo_time; t += 1000 / fps) {
         draw_layers(t, ctx);

@@ -11,6 +11,7 @@
 #include "base/draw_context.h"
 #include "shell/demo_stage.h"
 #include "tests/reference/image.h"
+#include "tests/scenes/frame_image.h"
 
 // A colour no layer draws, painted first so that what a layer leaves alone shows.
 inline constexpr std::uint16_t kUntouched = 0x4A69;
@@ -19,12 +20,12 @@ inline constexpr std::uint16_t kUntouched = 0x4A69;
 // no layer may touch, the fixture pictures at their roles' sizes (loaded through the demo's own
 // picture set), a block table that the test sets, and the stage's noise, which a test may restart
 // from a seed of its own.
-class SceneBench {
+class LayerFixture {
   public:
-    explicit SceneBench(int guard_rows = 0);
-    ~SceneBench();
-    SceneBench(const SceneBench&) = delete;
-    SceneBench& operator=(const SceneBench&) = delete;
+    explicit LayerFixture(int guard_rows = 0);
+    ~LayerFixture();
+    LayerFixture(const LayerFixture&) = delete;
+    LayerFixture& operator=(const LayerFixture&) = delete;
 
     BlockDelayTable delays{};
 
@@ -76,10 +77,6 @@ class Sketch {
   private:
     reference::Image image_;
 };
-
-// Whether two screens are the same; if not, how many pixels differ and where the first are.
-::testing::AssertionResult same_screen(const reference::Image& expected,
-                                       const reference::Image& actual);
 
 // The grey of level v on a 5-6-5 screen.
 std::uint16_t grey565(int level);

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the demo as a web page in build/web/: index.html with its style and script, the demo's
+# script (zentrova.js), its wasm and its data. Serve that folder over HTTP to watch it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh scripts/packages-web.txt
+./scripts/web_mikmod.sh >/dev/null
+cmake --preset web >/dev/null
+cmake --build --preset web -j"$(nproc)"
+echo "build/web/ is ready: python3 -m http.server -d build/web 8000" >&2
