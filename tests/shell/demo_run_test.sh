@@ -170,7 +170,7 @@ display_lost)
         for frames in 1 5 30 120 250; do
             for window in --window ""; do
                 start_x
-                start_demo $window
+                start_demo "$root" -- $window
                 wait_for_frames $((frames - 1))
                 kill "$xvfb_pid"
                 wait "$xvfb_pid" 2>/dev/null

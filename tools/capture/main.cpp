@@ -32,8 +32,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zentrova-capture: %s\n%s", error.c_str(), kCaptureUsage);
         return 2;
     }
-    // Without any data folder every frame would be black and the music silent.
-    if (!find_data_folder("zentrova-capture")) {
+    // Without any data folder every frame would be black and the music silent; the block delay
+    // table alone needs no data.
+    if (!options->print_table && !find_data_folder("zentrova-capture")) {
         return 1;
     }
     return run_capture(*options);
