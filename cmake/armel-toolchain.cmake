@@ -33,7 +33,6 @@ foreach(dir lib/arm-linux-gnueabi usr/lib/arm-linux-gnueabi)
   add_link_options("SHELL:-Xlinker -rpath-link -Xlinker \"${CMAKE_SYSROOT}/${dir}\"")
 endforeach()
 
-set(ENV{PKG_CONFIG_SYSROOT_DIR} "${CMAKE_SYSROOT}")
 set(ENV{PKG_CONFIG_LIBDIR}
     "${CMAKE_SYSROOT}/usr/lib/arm-linux-gnueabi/pkgconfig:${CMAKE_SYSROOT}/usr/share/pkgconfig")
 

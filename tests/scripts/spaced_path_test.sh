@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The project copied into a folder whose name holds spaces, a quote and non-ASCII letters,
-# built there and its quick tests run; and the ARM build configured there against a sysroot
+# built there and its quick tests run; and the demo built for ARM there against a sysroot
 # reached through that folder, when one has been made.
 #   spaced_path_test.sh PROJECT SCRATCH_PARENT [ARMEL_SYSROOT]
 # The scratch folder is made inside SCRATCH_PARENT (the build tree), so a compiler cache that
@@ -29,9 +29,8 @@ mkdir -p build
 ln -s "$(realpath "$sysroot")" build/armel-sysroot
 cmake -S . -B build/armel -DCMAKE_TOOLCHAIN_FILE=cmake/armel-toolchain.cmake \
     -DZENTROVA_PLATFORM=handheld -DZENTROVA_WERROR=ON >/dev/null
-# One small ARM program, linked with the sysroot's run-path-link folders (the programs that
-# use SDL cannot be compiled from here yet: CMake splits the include folders pkg-config gives
-# inside a sysroot whose path holds spaces or quotes).
-cmake --build build/armel --target c-library-rand >/dev/null
-file build/armel/tests/base/c-library-rand | grep -q 'ARM' || { echo "FAIL: not an ARM program"; exit 1; }
-echo "armel: configured and linked against the sysroot at $copy/build/armel-sysroot"
+# The demo itself for ARM: SDL's and SDL_mixer's include folders and libraries found inside a
+# sysroot reached through this folder.
+cmake --build build/armel -j"$(nproc)" --target zentrova >/dev/null
+file build/armel/zentrova | grep -q 'ARM' || { echo "FAIL: not an ARM program"; exit 1; }
+echo "armel: the demo built against the sysroot at $copy/build/armel-sysroot"
