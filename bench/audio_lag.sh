@@ -8,9 +8,9 @@
 # Run from the project root, where data/ is.
 set -uo pipefail
 demo=$(realpath "$1")
-audio_shim=$(realpath "$2")
 runs=${3:-10}
 source "$(dirname "$0")/../tests/support/test_script.sh"
+audio_shim=$(preloadable "$2")
 source "$root/tests/support/x_server.sh"
 
 start_x

@@ -8,9 +8,9 @@
 # reaches the demo.
 set -uo pipefail
 demo=$(realpath "$1")
-shim=$(realpath "$2")
 shift 2
 source "$(dirname "$0")/../tests/support/test_script.sh"
+shim=$(preloadable "$2")
 source "$root/tests/support/x_server.sh"
 source "$root/tests/support/demo_process.sh"
 

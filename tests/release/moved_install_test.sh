@@ -5,8 +5,8 @@
 #   moved_install_test.sh BUILD_DIR TICKS_SHIM
 set -uo pipefail
 build=$(realpath "$1")
-shim=$(realpath "$2")
 source "$(dirname "$0")/../support/test_script.sh"
+shim=$(preloadable "$2")
 export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
 unset ZENTROVA_DATA
 cmake --install "$build" --prefix "$work/installed" >"$work/install.log" ||

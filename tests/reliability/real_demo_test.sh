@@ -23,11 +23,11 @@ set -uo pipefail
 mode=$1
 demo=$(realpath "$2")
 fixtures=$(realpath "$3")
-shim=$(realpath "$4")
-audio_shim=$(realpath "$5")
 spoil=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/test_script.sh"
+shim=$(preloadable "$4")
+audio_shim=$(preloadable "$5")
 export SDL_AUDIODRIVER=dummy
 # The real demo's leaks are the valgrind run's to find. LeakSanitizer's exit-time scan of this
 # many-threaded, library-laden process crashes now and then on a loaded machine ("Tracer caught
@@ -253,7 +253,7 @@ audio)
     echo "$spoil: ${expected//$'\n'/, }, no warning"
     ;;
 same_as_capture)
-    screen_shim=$(realpath "$6") capture=$(realpath "$7") compare=$(realpath "$8")
+    screen_shim=$(preloadable "$6") capture=$(realpath "$7") compare=$(realpath "$8")
     # 37 ms of demo time a frame: flip 300 is at 11537, inside the static while the second word
     # forms, and flip 450 at 17087, early in the dissolve. Each frame's noise depends on every
     # frame before it, and the music plays all along on its own thread.

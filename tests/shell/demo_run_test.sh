@@ -16,8 +16,8 @@
 set -uo pipefail
 demo=$(realpath "$1")
 mode=$2
-shim=$(realpath "$3")
 source "$(dirname "$0")/../support/test_script.sh"
+shim=$(preloadable "$3")
 # The dummy audio driver stands in for a sound card; its thread also shows when start-up is done.
 export SDL_AUDIODRIVER=dummy
 # Leaks inside the system's X and SDL libraries are not the demo's; memory checks run elsewhere.

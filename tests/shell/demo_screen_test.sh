@@ -11,10 +11,10 @@
 set -uo pipefail
 demo=$(realpath "$1")
 mode=$2
-shim=$(realpath "$3")
 capture=$(realpath "$4")
 screen_check=$(realpath "$5")
 source "$(dirname "$0")/../support/test_script.sh"
+shim=$(preloadable "$3")
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=0
 libasan=$(sanitizer_runtime "$demo")

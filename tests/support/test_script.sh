@@ -21,3 +21,15 @@ fail() {
 # The sanitizer runtime a program is linked with (empty for a plain build): a preloaded shim
 # must come after it in LD_PRELOAD.
 sanitizer_runtime() { ldd "$1" | awk '/libasan/ {print $3}'; }
+
+# A library to preload, by a path that LD_PRELOAD can carry: the loader splits its list at spaces
+# and colons, so a library whose path holds one (a project in such a folder) is copied into the
+# scratch folder first.
+preloadable() {
+    local path
+    path=$(realpath "$1")
+    if [[ $path == *[\ :]* ]]; then
+        cp "$path" "$work/" && path="$work/$(basename "$path")"
+    fi
+    echo "$path"
+}
