@@ -43,11 +43,13 @@ echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes, installed size" \
 started=$SECONDS
 base="$cache/bookworm-root"
 if [[ ! -d "$base" ]]; then
-    # Made under another name and renamed when whole, so an interrupted run is not reused.
+    # Made in the scratch folder (debootstrap fails in a folder whose name holds a space) and
+    # moved into place when whole, so an interrupted run is not reused.
     rm -rf "$base.partial"
     unshare --mount --propagation private \
-        debootstrap --variant=minbase bookworm "$base.partial" "$mirror" >"$work/debootstrap.log" 2>&1 ||
+        debootstrap --variant=minbase bookworm "$work/made-root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
         fail "debootstrap failed: $(tail -n 5 "$work/debootstrap.log")"
+    mv "$work/made-root" "$base.partial"
     mv "$base.partial" "$base"
     echo "minimal Debian 12 root made in $(seconds "$started")"
 else

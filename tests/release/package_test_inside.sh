@@ -15,8 +15,11 @@ source "$root/tests/support/demo_process.sh"
 r="$work/root"
 mount -t tmpfs tmpfs "$work/layer" || fail "cannot mount a tmpfs"
 mkdir "$work/layer/upper" "$work/layer/work"
+# The kept root is reached through the scratch folder, since overlay's options cannot carry
+# every name a project folder may have.
+mkdir "$work/lower" && mount --bind "$base" "$work/lower" || fail "cannot bind the kept root"
 mount -t overlay overlay \
-    -o "lowerdir=$base,upperdir=$work/layer/upper,workdir=$work/layer/work" "$r" ||
+    -o "lowerdir=$work/lower,upperdir=$work/layer/upper,workdir=$work/layer/work" "$r" ||
     fail "cannot mount an overlay on the root"
 mount -t proc proc "$r/proc" && mount --rbind /dev "$r/dev" && mount -t tmpfs tmpfs "$r/tmp" ||
     fail "cannot mount /proc, /dev and /tmp in the root"
