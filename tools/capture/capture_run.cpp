@@ -77,8 +77,11 @@ std::size_t older_frames(const std::string& dir) {
     std::size_t count = 0;
     std::error_code failure;
     for (const auto& entry : std::filesystem::directory_iterator(dir, failure)) {
-        const std::string name = entry.path().filename().string();
-        count += name.size() == 11 && name.front() == 't' && name.ends_with(".png");
+        // A frame's name is the one frame_path gives its demo time.
+        const std::string name = "/" + entry.path().filename().string();
+        std::int32_t demo_time = 0;
+        count += std::sscanf(name.c_str(), "/t%d.png", &demo_time) == 1 &&
+                 frame_path("", demo_time) == name;
     }
     return count;
 }
