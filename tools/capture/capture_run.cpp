@@ -48,10 +48,14 @@ bool print_table(const BlockDelayTable& delays, std::string& error) {
     return true;
 }
 
-std::string frame_path(const std::string& dir, std::int32_t demo_time) {
+std::string frame_name(std::int32_t demo_time) {
     char name[32];
-    std::snprintf(name, sizeof name, "/t%06d.png", demo_time);
-    return dir + name;
+    std::snprintf(name, sizeof name, "t%06d.png", demo_time);
+    return name;
+}
+
+std::string frame_path(const std::string& dir, std::int32_t demo_time) {
+    return dir + "/" + frame_name(demo_time);
 }
 
 // The outputs under their temporary names until every one of them is whole.
@@ -77,11 +81,11 @@ std::size_t older_frames(const std::string& dir) {
     std::size_t count = 0;
     std::error_code failure;
     for (const auto& entry : std::filesystem::directory_iterator(dir, failure)) {
-        // A frame's name is the one frame_path gives its demo time.
-        const std::string name = "/" + entry.path().filename().string();
+        // A frame's name is the one frame_name gives its demo time.
+        const std::string name = entry.path().filename().string();
         std::int32_t demo_time = 0;
-        count += std::sscanf(name.c_str(), "/t%d.png", &demo_time) == 1 &&
-                 frame_path("", demo_time) == name;
+        count += std::sscanf(name.c_str(), "t%d.png", &demo_time) == 1 &&
+                 frame_name(demo_time) == name;
     }
     return count;
 }
