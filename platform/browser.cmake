@@ -10,13 +10,12 @@ if(NOT EXISTS "${ZENTROVA_WASM_MIKMOD}/lib/libmikmod.a")
   message(FATAL_ERROR "No libmikmod for the page under '${ZENTROVA_WASM_MIKMOD}'")
 endif()
 
-# The names the rest of the build links against, standing for the page's own pieces.
-add_library(PkgConfig::SDL12 INTERFACE IMPORTED)
-target_include_directories(PkgConfig::SDL12 INTERFACE ${PROJECT_SOURCE_DIR}/platform/browser_sdl)
-add_library(PkgConfig::SDLMIXER12 INTERFACE IMPORTED)
-target_link_libraries(PkgConfig::SDLMIXER12 INTERFACE PkgConfig::SDL12)
-add_library(PkgConfig::MIKMOD STATIC IMPORTED)
-set_target_properties(PkgConfig::MIKMOD PROPERTIES
+# The libraries the rest of the build links, here the page's own pieces: its SDL subset and
+# libmikmod built for the page.
+add_library(zentrova_sdl INTERFACE)
+target_include_directories(zentrova_sdl INTERFACE ${PROJECT_SOURCE_DIR}/platform/browser_sdl)
+add_library(zentrova_mikmod STATIC IMPORTED)
+set_target_properties(zentrova_mikmod PROPERTIES
   IMPORTED_LOCATION ${ZENTROVA_WASM_MIKMOD}/lib/libmikmod.a
   INTERFACE_INCLUDE_DIRECTORIES ${ZENTROVA_WASM_MIKMOD}/include)
 
@@ -24,8 +23,6 @@ set_target_properties(PkgConfig::MIKMOD PROPERTIES
 # there, and the page's own files are copied beside them.
 set(ZENTROVA_PAGE_DIR ${PROJECT_BINARY_DIR}/page CACHE PATH "Where the web page is put together")
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${ZENTROVA_PAGE_DIR})
-
-set(ZENTROVA_MUSIC_SOURCE ${PROJECT_SOURCE_DIR}/platform/browser_music.cpp)
 
 # The page's script, its wasm and its data (the data folder, preloaded into the page's files).
 # main() runs when the page's start prompt is answered, not at load.

@@ -9,10 +9,9 @@
 #include <cstdio>
 #include <string>
 
+#include "base/module_player.h"
 #include "base/picture_catalogue.h"
-#include "platform/audio_format.h"
-#include "shell/module_player.h"
-#include "shell/music.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -45,7 +44,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zentrova_open_music(const char* path, int ra
     return 1;
 }
 
-void Music::start() {
+namespace platform {
+
+void start_music() {
     const int rate = open_page_audio(kRate);
     if (rate <= 0) {
         std::fprintf(stderr, "zentrova: cannot open audio, running silent: %s\n",
@@ -68,17 +69,16 @@ void Music::start() {
     }
 }
 
-void Music::stop() {
+void stop_music() {
     close_page_audio();
     player.close();
-    music_ = nullptr;  // the page never uses SDL_mixer's handle
 }
 
-void Music::close() {}
+void close_audio() {}
 
 // The page reports the sound as often as the demo asks, so a report runs on for a short while
 // only before it counts as a stall.
-std::optional<SoundReport> Music::heard() const {
+std::optional<SoundReport> music_heard() {
     constexpr std::int32_t kReportMs = 40;
     std::int32_t position[2] = {};
     if (!page_heard(position)) {
@@ -86,3 +86,5 @@ std::optional<SoundReport> Music::heard() const {
     }
     return SoundReport{position[0], static_cast<Uint32>(position[1]), kReportMs};
 }
+
+}  // namespace platform

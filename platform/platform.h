@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "base/sound_clock.h"
 #include "platform/audio_format.h"
 
 // What differs between the machines the demo runs on: the handheld it was made for, a desktop,
@@ -41,6 +42,23 @@ std::span<const AudioFormat> audio_formats();
 // where the demo's clock follows the sound being heard; none where the clock is the wall clock
 // alone, as on the handheld.
 std::optional<int> sound_output_delay_ms(const AudioFormat& opened);
+
+// The demo's one XM module, played once by the platform's own player: SDL_mixer on the desktop
+// and the handheld, the page's module player on Web Audio in a browser. When audio cannot open
+// or the module cannot load, the demo runs silent with its timing unchanged.
+
+// Opens audio, loads the module and starts it.
+void start_music();
+
+// Where the music stood at the latest buffer the listener is hearing, where the demo's clock
+// follows the sound; none before the music is heard, when silent, and on the handheld.
+std::optional<SoundReport> music_heard();
+
+// Halts the music and frees the module.
+void stop_music();
+
+// Closes audio; called after the pictures are freed.
+void close_audio();
 
 // Called last, after shutdown: the handheld hands the process over to its menu program; a
 // platform without one returns.

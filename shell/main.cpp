@@ -10,7 +10,6 @@
 #include "platform/platform.h"
 #include "shell/demo_stage.h"
 #include "shell/layer_table.h"
-#include "shell/music.h"
 #include "shell/quit_rule.h"
 
 namespace {
@@ -45,8 +44,7 @@ int main(int argc, char** argv) {
     SDL_ShowCursor(SDL_DISABLE);
 
     static DemoStage stage(screen);
-    static Music music;
-    music.start();
+    platform::start_music();
     // The demo time follows the sound as it is heard where the platform can tell, and the wall
     // clock from here otherwise.
     static SoundClock clock(clock_base_at(SDL_GetTicks()));
@@ -54,15 +52,15 @@ int main(int argc, char** argv) {
     // Both tests come after the flip, so the frame in which Start arrives is shown in full.
     const auto frame = [] {
         const bool quit = start_pressed();
-        const std::int32_t now = clock.demo_time(SDL_GetTicks(), music.heard());
+        const std::int32_t now = clock.demo_time(SDL_GetTicks(), platform::music_heard());
         draw_layers(now, stage.context());
         platform::show_frame(stage.screen());
         return now < timeline::kDemoEnd && !quit;
     };
     const auto shut_down = [] {
-        music.stop();
+        platform::stop_music();
         stage.release();
-        music.close();
+        platform::close_audio();
         platform::hand_off();
     };
     if (screen != nullptr) {

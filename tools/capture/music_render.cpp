@@ -1,6 +1,6 @@
 #include "tools/capture/music_render.h"
 
-#include "shell/module_player.h"
+#include "base/module_player.h"
 
 StereoSamples render_music(const std::string& module_path, int sample_rate,
                            std::int64_t frame_count, std::string& warning) {

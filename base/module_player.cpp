@@ -1,10 +1,10 @@
-#include "shell/module_player.h"
+#include "base/module_player.h"
 
 #include <mikmod.h>
 
 #include <algorithm>
 
-#include "shell/module_check.h"
+#include "base/module_check.h"
 
 namespace {
 

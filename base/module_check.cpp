@@ -1,4 +1,4 @@
-#include "shell/module_check.h"
+#include "base/module_check.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

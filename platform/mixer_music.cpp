@@ -1,0 +1,116 @@
+// The demo's music through SDL_mixer, on the desktop and the handheld. On the desktop a post-mix
+// hook counts what was mixed, so the demo's clock can follow the sound as it is heard.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "base/module_check.h"
+#include "base/picture_catalogue.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kChannels = 2;
+
+constexpr int kBytesPerFrame = 2 * kChannels;
+
+Mix_Music* music = nullptr;
+
+// What the post-mix hook counts, written by it on SDL's audio thread under the audio lock and
+// read under that lock.
+struct MixedSound {
+    bool counting = false;
+    int rate = 0;
+    std::int32_t delay_ms = 0;
+    std::int64_t frames_mixed = 0;
+    std::optional<SoundReport> report;
+};
+MixedSound mixed;
+
+// Opens audio in the first of the platform's formats that can be had; that format.
+std::optional<platform::AudioFormat> open_audio() {
+    for (const platform::AudioFormat& format : platform::audio_formats()) {
+        if (Mix_OpenAudio(format.rate, AUDIO_S16LSB, kChannels, format.buffer_samples) == 0) {
+            return format;
+        }
+    }
+    return std::nullopt;
+}
+
+// The mixer's post-mix hook. A buffer is heard once the sound queued ahead of it has been: what
+// was mixed before it, less the output's delay, is what the listener hears now.
+void count_mixed(void*, Uint8*, int length) {
+    if (!mixed.counting) {
+        return;
+    }
+    const std::int64_t frames = length / kBytesPerFrame;
+    mixed.report = SoundReport{
+        static_cast<std::int32_t>(mixed.frames_mixed * 1000 / mixed.rate) - mixed.delay_ms,
+        SDL_GetTicks(), static_cast<std::int32_t>(frames * 1000 / mixed.rate)};
+    mixed.frames_mixed += frames;
+}
+
+}  // namespace
+
+namespace platform {
+
+void start_music() {
+    const std::string path = music_path();
+    const auto format = open_audio();
+    if (!format) {
+        std::fprintf(stderr, "zentrova: cannot open audio, running silent: %s\n", Mix_GetError());
+        return;
+    }
+    const std::string refusal = module_refusal(path.c_str());
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "zentrova: cannot load %s, running silent: %s\n", path.c_str(),
+                     refusal.c_str());
+        return;
+    }
+    music = Mix_LoadMUS(path.c_str());
+    if (music == nullptr) {
+        std::fprintf(stderr, "zentrova: cannot load %s, running silent: %s\n", path.c_str(),
+                     Mix_GetError());
+        return;
+    }
+    const auto delay = sound_output_delay_ms(*format);
+    if (!delay || Mix_QuerySpec(&mixed.rate, nullptr, nullptr) == 0 || mixed.rate <= 0) {
+        Mix_PlayMusic(music, 0);
+        return;
+    }
+    // The music is mixed from the first buffer after Mix_PlayMusic: counting starts with it.
+    mixed.delay_ms = *delay;
+    Mix_SetPostMix(count_mixed, nullptr);
+    SDL_LockAudio();
+    Mix_PlayMusic(music, 0);
+    mixed.counting = true;
+    SDL_UnlockAudio();
+}
+
+std::optional<SoundReport> music_heard() {
+    SDL_LockAudio();
+    const std::optional<SoundReport> report = mixed.report;
+    SDL_UnlockAudio();
+    return report;
+}
+
+void stop_music() {
+    if (mixed.counting) {
+        Mix_SetPostMix(nullptr, nullptr);
+    }
+    Mix_HaltMusic();
+    if (music != nullptr) {
+        Mix_FreeMusic(music);
+        music = nullptr;
+    }
+}
+
+void close_audio() {
+    Mix_CloseAudio();
+}
+
+}  // namespace platform
