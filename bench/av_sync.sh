@@ -111,7 +111,7 @@ page_command() {
     local browser=$1 url=$2
     if [[ $browser == chromium ]]; then
         chromium --no-sandbox --no-first-run --disable-gpu --kiosk --window-position=0,0 \
-            --window-size=800,600 --autoplay-policy=no-user-gesture-required \
+            --window-size=960,720 --autoplay-policy=no-user-gesture-required \
             --user-data-dir="$work/profile" "$url" >/dev/null 2>&1 &
     else
         firefox --kiosk --profile "$work/profile" --no-remote "$url" >/dev/null 2>&1 &
@@ -126,7 +126,9 @@ page_command() {
     kill "$pid" 2>/dev/null
 }
 
-start_x 800x600
+# The demo's full screen fills a 960x720 screen at three times its size: whole screen pixels are
+# what the matcher looks for.
+start_x 960x720
 start_window_manager
 start_sound_server
 for ((i = 0; i < load; i++)); do
@@ -156,14 +158,17 @@ firefox)
 esac
 echo "== $mode $* (stall-sound $stall, load $load): load average $(cut -d' ' -f1-3 /proc/loadavg)"
 /usr/bin/python3 "$root/bench/av_sync_match.py" "$work/run.mkv" "$work/frames" "$work/music.wav" |
-    tee "$work/events" | grep -v '^event'
+    tee "$work/events" | grep -v '^event demo'
 [[ -n $keep ]] && cp "$work/events" "$keep/events.txt"
 
 if ((check)); then
-    (cd "$root" && "$build/zentrova-capture" --fps 60 --video "$work/capture.mkv" >/dev/null) ||
+    # At twice the screen's size in a window of its own size: the matcher finds the demo's picture
+    # as a whole multiple of its pixels, which a full-screen player's scaling would not keep.
+    (cd "$root" && "$build/zentrova-capture" --fps 60 --scale 2 --video "$work/capture.mkv" \
+        >/dev/null) ||
         fail "the capture's video failed"
-    record "$work/check.mkv" ffplay -v error -autoexit -fs "$work/capture.mkv"
+    record "$work/check.mkv" ffplay -v error -autoexit -noborder -left 80 -top 60 "$work/capture.mkv"
     echo "== check: ffplay playing the capture's video: load average $(cut -d' ' -f1-3 /proc/loadavg)"
     /usr/bin/python3 "$root/bench/av_sync_match.py" "$work/check.mkv" "$work/frames" "$work/music.wav" |
-        grep -v '^event'
+        grep -v '^event demo'
 fi

@@ -27,7 +27,7 @@ SIDE = (320, 240)
 def probe(path, stream):
     out = subprocess.run(
         ["ffprobe", "-v", "error", "-select_streams", stream, "-show_entries",
-         "stream=start_time,sample_rate,width,height:frame=pts_time,best_effort_timestamp_time",
+         "stream=start_time,sample_rate,width,height,r_frame_rate:frame=pts_time,best_effort_timestamp_time",
          "-of", "json", str(path)], check=True, capture_output=True, text=True).stdout
     return json.loads(out)
 
@@ -69,7 +69,11 @@ def recorded_pictures(path, info, end_picture):
                   f"crop={w}:{h}:{x}:{y},scale={SIDE[0]}:{SIDE[1]}:flags=neighbor,format=gray",
                   "-fps_mode", "passthrough", "-f", "rawvideo", "-"])
     frames = np.frombuffer(raw, np.uint8).reshape(-1, SIDE[1], SIDE[0])
-    times = [float(f.get("pts_time") or f["best_effort_timestamp_time"])
+    # The screen is grabbed at a steady rate and each grab stamped as it is taken: a picture is
+    # grabbed on average half a grab's time after it was put on the screen.
+    num, den = (int(v) for v in stream["r_frame_rate"].split("/"))
+    half_grab = den / num / 2
+    times = [float(f.get("pts_time") or f["best_effort_timestamp_time"]) - half_grab
              for f in info["frames"]]
     return np.array(times[:len(frames)]), frames[:len(times)], (x, y, w, h)
 
@@ -90,19 +94,28 @@ def read_wav(path):
 
 
 def sound_clock(path):
-    """The recorded sound's time at each second of its samples. The recorder stamps each packet
-    as it reads it, and a starved recorder loses samples between packets: the stamps hold."""
+    """The recorded sound's time at each second of its samples. The recorder stamps each block of
+    samples as it reads it: its first stamps come while its filter settles, single stamps jitter,
+    and a starved recorder loses samples, which moves every later stamp for good. So each block's
+    start is taken as its place in the samples plus the median, over a few seconds around it, of
+    stamp minus place. The places come from the blocks' sample counts: the container's durations
+    are rounded to the millisecond."""
     out = subprocess.run(
         ["ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
-         "packet=pts_time,duration_time", "-of", "csv=p=0", str(path)],
+         "frame=pts_time,nb_samples", "-of", "csv=p=0", str(path)],
         check=True, capture_output=True, text=True).stdout
-    packets = np.array([[float(v) for v in line.split(",")[:2]]
-                        for line in out.splitlines() if line.count(",") >= 1])
-    starts = np.concatenate([[0.0], np.cumsum(packets[:, 1])[:-1]])
+    blocks = np.array([[float(v) for v in line.split(",")[:2]]
+                       for line in out.splitlines() if line.count(",") >= 1])
+    rate = int(probe(path, "a:0")["streams"][0]["sample_rate"])
+    starts = np.concatenate([[0.0], np.cumsum(blocks[:, 1])[:-1]]) / rate
+    anchors = blocks[:, 0] - starts
+    reach = min(40, (len(anchors) - 1) // 2)
+    padded = np.pad(anchors, reach, mode="edge")
+    settled = np.median(np.lib.stride_tricks.sliding_window_view(padded, 2 * reach + 1), axis=1)
 
     def time_of(seconds):
         k = max(0, np.searchsorted(starts, seconds, "right") - 1)
-        return packets[k, 0] + seconds - starts[k]
+        return settled[k] + seconds
     return time_of
 
 
