@@ -92,7 +92,8 @@ Played play(const Sound& sound, std::int32_t frame_ms, std::int32_t length_ms,
             run.held_in_stall = false;
         }
         stalled_since_last = false;
-        run.final_offset = now - (400 + sound.heard_at(ticks));
+        // A frame shows the sound heard as it reaches the screen, a frame later.
+        run.final_offset = now - (400 + sound.heard_at(ticks + std::min(frame_ms, kBufferMs)));
         previous = now;
         previous_ticks = ticks;
     }
@@ -133,9 +134,12 @@ TEST(SoundClock, WaitsForASoundThatStartsLateAndCarriesOnAfterItEnds) {
     EXPECT_EQ(clock.demo_time(1100, std::nullopt), 500);
     EXPECT_EQ(clock.demo_time(1200, SoundReport{0, 1190, kBufferMs}), 500);   // sound at 410
     EXPECT_EQ(clock.demo_time(1250, SoundReport{46, 1236, kBufferMs}), 500);  // at 460
-    EXPECT_EQ(clock.demo_time(1300, SoundReport{92, 1282, kBufferMs}), 510);  // at 510
-    EXPECT_EQ(clock.demo_time(1316, SoundReport{115, 1305, kBufferMs}), 526);
-    EXPECT_EQ(clock.demo_time(1400, std::nullopt), 610);
+    // The sound at 510 passes the picture: the frame shows it as it reaches the screen, a
+    // frame's time (at most a buffer) later.
+    EXPECT_EQ(clock.demo_time(1300, SoundReport{92, 1282, kBufferMs}), 510 + kBufferMs);
+    // At 526, shown 16 ms on: the wall clock's 549 nudged 2 ms towards the sound's 542.
+    EXPECT_EQ(clock.demo_time(1316, SoundReport{115, 1305, kBufferMs}), 547);
+    EXPECT_EQ(clock.demo_time(1400, std::nullopt), 631);
 }
 
 }  // namespace
