@@ -18,8 +18,9 @@ struct SoundReport {
 };
 
 // The demo time of each frame. While the music is heard it is the demo time of the sound heard
-// as the frame reaches the screen, a frame's time (at most a report's) after it is read; before the first report, and for good when no sound is ever reported, it is the wall
-// clock from the clock base, exactly as demo_time() gives it.
+// as the frame reaches the screen, a frame's time (at most a report's) after it is read; before
+// the first report, and for good when no sound is ever reported, it is the wall clock from the
+// clock base, exactly as demo_time() gives it.
 //
 // Following the sound, it never steps back and it moves with the wall clock, nudged by at most
 // 2 ms a frame towards the sound: the reports' buffer-sized steps and their jitter are spread
