@@ -81,7 +81,8 @@ readme >"$stage/README.txt"
 # start-up), through the libraries' own run paths and the sysroot's loader configuration.
 libc_names=$(libc_files | sed -n 's|.*/||; /\.so/p' | sort -u)
 sdl2="$sysroot/usr/lib/$arch_multiarch/libSDL2-2.0.so.0"
-lddtree --root "$sysroot" --list "${staged[@]}" "$sdl2" | while read -r library; do
+/usr/bin/python3 "$(command -v lddtree)" --root "$sysroot" --no-auto-root --list "${staged[@]}" "$sdl2" |
+    while read -r library; do
     name=${library##*/}
     [[ "$library" == "$stage"/* || -e "$stage/lib/$name" ]] && continue
     grep -qxF "$name" <<<"$libc_names" && continue
