@@ -3,8 +3,8 @@
 # two folders (one whose name holds spaces and non-ASCII letters) under different umasks, is the
 # same to the byte; and no file in it holds the name of the folder it was built in.
 #   bundle_reproducible_test.sh PROJECT SCRATCH_PARENT
-# The scratch folder is made inside SCRATCH_PARENT (the build tree), so a compiler cache that
-# covers the tree covers the copies too.
+# The scratch folder is made inside SCRATCH_PARENT (the build tree). The copies are compiled
+# afresh, with no compiler cache: one could hand a copy objects compiled in the other folder.
 set -euo pipefail
 project=$(realpath "$1")
 parent=$(realpath "$2")
@@ -14,7 +14,7 @@ trap 'rm -rf "$scratch"; clean_up' EXIT
 arch=$(dpkg --print-architecture)
 # Both from the same commit's date, as the copies are no git checkouts.
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$project" log -1 --format=%ct)}
-export SOURCE_DATE_EPOCH
+export SOURCE_DATE_EPOCH CCACHE_DISABLE=1
 
 folders=("$scratch/first" "$scratch/the second, été")
 masks=(022 077)
