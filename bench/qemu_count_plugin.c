@@ -114,8 +114,8 @@ static void on_block(unsigned int vcpu_index, void* userdata) {
 
 static void on_translate(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
     (void)id;
-    const uint64_t packed =
-        qemu_plugin_tb_vaddr(tb) | (uint64_t)qemu_plugin_tb_n_insns(tb) << kAddressBits;
+    const uint64_t packed = qemu_plugin_tb_vaddr(tb) | (uint64_t)qemu_plugin_tb_n_insns(tb)
+                                                           << kAddressBits;
     qemu_plugin_register_vcpu_tb_exec_cb(tb, on_block, QEMU_PLUGIN_CB_NO_REGS,
                                          (void*)(uintptr_t)packed);
 }
