@@ -16,12 +16,20 @@ tree="$root/build/$arch"
 
 configure=(-S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DZENTROVA_WERROR=ON
     -DZENTROVA_REPRODUCIBLE=ON -DZENTROVA_PLATFORM="$arch_platform")
+toolchain=""
 if ((arch_native)); then
     "$root/scripts/setup.sh"
 else
     "$root/scripts/setup.sh" "$root/scripts/packages.txt" "$arch_compiler_package"
     "$root/scripts/sysroot.sh" "$arch"
-    configure+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/cross-toolchain.cmake" -DZENTROVA_ARCH="$arch")
+    toolchain="$root/cmake/cross-toolchain.cmake"
+    configure+=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DZENTROVA_ARCH="$arch")
+fi
+# CMake keeps the toolchain a tree was first configured with: a tree made another way (natively,
+# or with a former toolchain file) is made afresh.
+cache="$tree/CMakeCache.txt"
+if [[ -f "$cache" && "$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$cache")" != "$toolchain" ]]; then
+    rm -rf "$tree"
 fi
 cmake "${configure[@]}" >/dev/null
 
