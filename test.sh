@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds everything with AddressSanitizer and UBSan, and runs the
-# tests through ctest. The other trees are built only when a selected test needs them: the
-# 32-bit ARM (armel) cross-build for the tests labelled armel (they run the ARM programs under
-# qemu-arm and compare them with the native ones), the web page for those labelled browser
-# (headless Chromium), a plain demo for the valgrind run.
+# tests through ctest. The other trees are built only when a selected test needs them: each
+# cross-built architecture (arm64, armel: scripts/architectures.txt) with its release archive
+# for the tests labelled with its name (they run its programs under qemu-user and compare them
+# with the native ones), the web page for those labelled browser (headless Chromium), a plain
+# demo for the valgrind run.
 # Arguments go to ctest, e.g. -L unit.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -13,9 +14,12 @@ cmake --preset sanitized >/dev/null
 cmake --build --preset sanitized -j"$jobs"
 # The tests ctest would run with these arguments, as JSON, to see what they need.
 selected=$(ctest --preset sanitized --show-only=json-v1 "$@")
-if grep -q '"armel"' <<<"$selected"; then
-    ./scripts/armel_build.sh
-fi
+for arch in $(scripts/arch_info.sh --cross); do
+    if grep -q "\"$arch\"" <<<"$selected"; then
+        ./scripts/arch_build.sh "$arch"
+        ./scripts/bundle.sh "$arch" "build/$arch/dist"
+    fi
+done
 if grep -q '"browser"' <<<"$selected"; then
     ./scripts/web_build.sh
 fi

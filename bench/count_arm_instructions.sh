@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Counts the ARM instructions of every layer, and of whole frames, over the demo played at 30
-# frames a second, with a qemu-user plugin (bench/qemu_count_plugin.c) on the armel build:
-#   bench/count_arm_instructions.sh [ARMEL_BUILD_DIR] [FPS]   (default build/armel, 30)
-# The armel build comes from scripts/armel_build.sh; the plugin is compiled here with the host's
+# frames a second, with a qemu-user plugin (bench/qemu_count_plugin.c) on a cross-built tree
+# (armel or arm64):
+#   bench/count_arm_instructions.sh [BUILD_DIR] [FPS]   (default build/armel, 30)
+# The tree comes from scripts/arch_build.sh ARCH; the plugin is compiled here with the host's
 # C compiler. The figures do not depend on the machine: they are instructions, split into the
 # program's own code, the C library (with the kernel's atomic helpers it uses) and the other
 # libraries (SDL), with the time each would take at 200 MHz and one instruction a cycle.
@@ -11,14 +12,16 @@ source "$(dirname "$0")/../tests/support/test_script.sh"
 build=$(realpath "${1:-$root/build/armel}")
 fps=${2:-30}
 run="$build/zentrova-count-run"
-sysroot=$(awk -F= '/^ZENTROVA_ARMEL_SYSROOT:/ {print $2}' "$build/CMakeCache.txt" 2>/dev/null || true)
-sysroot=${sysroot:-$root/build/armel-sysroot}
-[[ -x "$run" ]] || fail "build it first: cmake --build $build --target zentrova-count-run"
-command -v qemu-arm >/dev/null || fail "qemu-arm is missing: install the Debian package qemu-user"
+arch=$(sed -n 's/^ZENTROVA_ARCH:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
+[[ -n "$arch" && -x "$run" ]] ||
+    fail "build it first: scripts/arch_build.sh armel (or arm64) zentrova-count-run"
+eval "$("$root/scripts/arch_info.sh" "$arch")"
+sysroot="$root/build/$arch-sysroot"
+command -v "$arch_qemu" >/dev/null || fail "$arch_qemu is missing: install the Debian package qemu-user"
 
 cc -shared -fPIC -O2 -Wall -Wextra -Werror -I"$root" "$root/bench/qemu_count_plugin.c" \
     -o "$work/count.so"
-(cd "$root" && qemu-arm -L "$sysroot" -plugin "$work/count.so" -d plugin -D "$work/counts" \
+(cd "$root" && "$arch_qemu" -L "$sysroot" -plugin "$work/count.so" -d plugin -D "$work/counts" \
     "$run" "$fps" >"$work/names")
 
 # Layer 0 is an empty stretch: what the marks themselves add to every stretch (own code).

@@ -25,6 +25,12 @@ void mark(long what, long a = 0, long b = 0) {
     register long r2 asm("r2") = b;
     register long r7 asm("r7") = kCountSyscall;
     asm volatile("svc #0" : "+r"(r0) : "r"(r1), "r"(r2), "r"(r7) : "memory");
+#elif defined(__aarch64__)
+    register long x0 asm("x0") = what;
+    register long x1 asm("x1") = a;
+    register long x2 asm("x2") = b;
+    register long x8 asm("x8") = kCountSyscall;
+    asm volatile("svc #0" : "+r"(x0) : "r"(x1), "r"(x2), "r"(x8) : "memory");
 #else
     syscall(kCountSyscall, what, a, b);
 #endif

@@ -79,13 +79,15 @@ static uint64_t total(const Counts* c) {
     return c->count[kOwn] + c->count[kLibc] + c->count[kOther];
 }
 
-// The top page holds the kernel's helpers for atomic operations on ARM cores without them
-// (ARMv5): glibc's rand() takes and drops its lock through the compare-and-swap helper there.
-// Only the C library calls them, so they count as its own.
+// The top page of a 32-bit ARM program holds the kernel's helpers for atomic operations on
+// cores without them (ARMv5): glibc's rand() takes and drops its lock through the
+// compare-and-swap helper there. Only the C library calls them, so they count as its own. A
+// 64-bit program's code lies far above 4 GiB, out of this range.
 static const uint64_t kKernelHelpers = 0xffff0000u;
+static const uint64_t kKernelHelpersEnd = 0x100000000u;
 
 static int place_of(uint64_t vaddr) {
-    if (vaddr >= kKernelHelpers) {
+    if (vaddr >= kKernelHelpers && vaddr < kKernelHelpersEnd) {
         return kLibc;
     }
     for (int p = kOwn; p <= kLibc; ++p) {
@@ -96,20 +98,24 @@ static int place_of(uint64_t vaddr) {
     return kOther;
 }
 
-// A translation block's start address and length, packed in the callback's user data: guest
-// addresses are 32 bits and blocks are short.
+// A translation block's start address and length, packed in the callback's user data: a user
+// program's addresses fit in 48 bits, on 32-bit and 64-bit guests alike, and blocks are short.
+enum { kAddressBits = 48 };
+static const uint64_t kAddressMask = ((uint64_t)1 << kAddressBits) - 1;
+
 static void on_block(unsigned int vcpu_index, void* userdata) {
     (void)vcpu_index;
     if (!counting) {
         return;
     }
     const uint64_t packed = (uint64_t)(uintptr_t)userdata;
-    current.count[place_of(packed & 0xffffffffu)] += packed >> 32;
+    current.count[place_of(packed & kAddressMask)] += packed >> kAddressBits;
 }
 
 static void on_translate(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
     (void)id;
-    const uint64_t packed = qemu_plugin_tb_vaddr(tb) | (uint64_t)qemu_plugin_tb_n_insns(tb) << 32;
+    const uint64_t packed = qemu_plugin_tb_vaddr(tb) | (uint64_t)qemu_plugin_tb_n_insns(tb)
+                                                           << kAddressBits;
     qemu_plugin_register_vcpu_tb_exec_cb(tb, on_block, QEMU_PLUGIN_CB_NO_REGS,
                                          (void*)(uintptr_t)packed);
 }

@@ -15,3 +15,12 @@ if(ZENTROVA_SANITIZE)
   add_compile_options("$<${sanitized}:-fsanitize=address,undefined;-fno-omit-frame-pointer;-fno-sanitize-recover=undefined>")
   add_link_options("$<${sanitized}:-fsanitize=address,undefined>")
 endif()
+
+# The release archives' programs name no folder of the machine that built them: source and
+# build folders are mapped to relative names wherever the compiler would write them (__FILE__,
+# debug information). The build tree is mapped last, so a tree inside the source folder takes
+# its own name.
+option(ZENTROVA_REPRODUCIBLE "Keep the build's folders out of everything it makes (the release archives)" OFF)
+if(ZENTROVA_REPRODUCIBLE)
+  add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}=." "-ffile-prefix-map=${PROJECT_BINARY_DIR}=build")
+endif()

@@ -18,3 +18,14 @@ macro(zentrova_system_library target)
   add_library(${target} INTERFACE)
   target_link_libraries(${target} INTERFACE PkgConfig::${target})
 endmacro()
+
+# The sysroot's own include folders are the cross compiler's. Named again with -isystem (FindPNG
+# finds png.h there) they would come before the compiler's copy of the C library's headers and
+# mix the two. CMake leaves out the folders it saw the compiler search, but a compiler cache that
+# rewrites paths (ccache's base_dir, the sysroot's among them) can show it other names.
+if(CMAKE_SYSROOT)
+  foreach(lang C CXX)
+    list(APPEND CMAKE_${lang}_IMPLICIT_INCLUDE_DIRECTORIES "${CMAKE_SYSROOT}/usr/include"
+         "${CMAKE_SYSROOT}/usr/include/${CMAKE_LIBRARY_ARCHITECTURE}")
+  endforeach()
+endif()

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/packages.txt (or the list given) that are not
-# installed yet. The web page's list is installed without recommended packages.
+# Installs the Debian packages listed in scripts/packages.txt (or the list given), and any
+# package named after the list, that are not installed yet. The web page's list is installed
+# without recommended packages.
+#   scripts/setup.sh [LIST [PACKAGE...]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 list=${1:-$here/packages.txt}
+shift || true
 options=()
 [[ $(basename "$list") == packages-web.txt ]] && options=(--no-install-recommends)
 missing=()
@@ -11,7 +14,7 @@ while read -r pkg; do
     [[ -z "$pkg" || "$pkg" == \#* ]] && continue
     status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
     [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
-done <"$list"
+done < <(cat "$list"; printf '%s\n' "$@")
 if ((${#missing[@]})); then
     echo "Installing Debian packages: ${missing[*]}" >&2
     sudo=""

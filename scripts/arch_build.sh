@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the project for one architecture of scripts/architectures.txt into build/ARCH: this
+# machine's own natively, any other with Debian's cross compilers against build/ARCH-sysroot
+# (made on first use). An optimised build with the architecture's platform, its files free of
+# the folders it was built in.
+#   scripts/arch_build.sh ARCH [TARGET...]
+# Without targets it builds what the tests run of a cross-built architecture: the programs and
+# the unit tests listed in tests/cross/unit_tests.txt. Installs the Debian packages it needs.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+[[ $# -ge 1 ]] || { echo "usage: arch_build.sh ARCH [TARGET...]" >&2; exit 2; }
+arch=$1
+shift
+eval "$("$root/scripts/arch_info.sh" "$arch")"
+tree="$root/build/$arch"
+
+configure=(-S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DZENTROVA_WERROR=ON
+    -DZENTROVA_REPRODUCIBLE=ON -DZENTROVA_PLATFORM="$arch_platform")
+toolchain=""
+if ((arch_native)); then
+    "$root/scripts/setup.sh"
+else
+    "$root/scripts/setup.sh" "$root/scripts/packages.txt" "$arch_compiler_package"
+    "$root/scripts/sysroot.sh" "$arch"
+    toolchain="$root/cmake/cross-toolchain.cmake"
+    configure+=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DZENTROVA_ARCH="$arch")
+fi
+# CMake keeps the toolchain a tree was first configured with: a tree made another way (natively,
+# or with a former toolchain file) is made afresh.
+cache="$tree/CMakeCache.txt"
+if [[ -f "$cache" && "$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$cache")" != "$toolchain" ]]; then
+    rm -rf "$tree"
+fi
+cmake "${configure[@]}" >/dev/null
+
+targets=("$@")
+if ((${#targets[@]} == 0)); then
+    targets=(zentrova zentrova-capture zentrova-picturegen zentrova-composer zentrova-count-run)
+    while read -r unit; do
+        [[ -z "$unit" || "$unit" == \#* ]] || targets+=("$(basename "$unit")")
+    done <"$root/tests/cross/unit_tests.txt"
+fi
+cmake --build "$tree" -j"$(nproc)" --target "${targets[@]}"
