@@ -70,7 +70,7 @@ start_sound_server() {
 start_recording() {
     local size
     size=$(xdpyinfo | awk '/dimensions:/ {print $2}')
-    ffmpeg -v error -nostdin -thread_queue_size 1024 -f x11grab -framerate 60 -video_size "$size" \
+    ffmpeg -v error -nostdin -thread_queue_size 1024 -f x11grab -draw_mouse 0 -framerate 60 -video_size "$size" \
         -i "$DISPLAY" -thread_queue_size 1024 -f pulse -sample_rate 44100 -channels 2 -i sync.monitor -copyts \
         -c:v libx264 -preset ultrafast -qp 0 -c:a pcm_s16le -y "$1" 2>"$work/ffmpeg.log" &
     recorder_pid=$!
@@ -119,9 +119,10 @@ page_command() {
     local pid=$!
     pids+=("$pid")
     mkdir -p "$work/profile"
-    # The page waits at its prompt, as for a visitor: Enter starts it once it has loaded.
+    # The page waits at its prompt, as for a visitor: a click on it starts it once it has loaded
+    # (a key would need the window's focus, which a kiosk window is not always given).
     sleep 10
-    xdotool key Return
+    xdotool mousemove 480 340 click 1 mousemove 0 0
     sleep 75
     kill "$pid" 2>/dev/null
 }

@@ -39,10 +39,14 @@ def decode(args):
 
 def picture_area(path, width, height, end_picture):
     """Where the demo's picture sits in the recording: the whole multiple of 320x240, inside the
-    box in which the recording changes, that best shows the end picture near the end."""
+    box in which the recording changes, that best shows the end picture in the run's second half
+    (a page goes back to its prompt after the end)."""
     raw = decode(["-i", str(path), "-vf", "fps=4,format=gray", "-f", "rawvideo", "-"])
     frames = np.frombuffer(raw, np.uint8).reshape(-1, height, width)
-    spread = frames.max(axis=0).astype(int) - frames.min(axis=0)
+    # The middle half of the run: a browser's window drawing itself at the start, or a desktop
+    # going back to black at the end, changes more than the picture.
+    middle = frames[len(frames) // 4:len(frames) * 3 // 4]
+    spread = middle.max(axis=0).astype(int) - middle.min(axis=0)
     moving = spread > 40
     rows = np.nonzero(moving.any(axis=1))[0]
     cols = np.nonzero(moving.any(axis=0))[0]
@@ -50,7 +54,7 @@ def picture_area(path, width, height, end_picture):
     w, h = SIDE[0] * scale, SIDE[1] * scale
     centre = scale // 2
     best = None
-    for frame in frames[-24:]:
+    for frame in frames[len(frames) // 2::2]:
         for y in range(rows[0], rows[-1] + 2 - h):
             for x in range(cols[0], cols[-1] + 2 - w):
                 seen = frame[y + centre:y + h:scale, x + centre:x + w:scale].astype(int)
