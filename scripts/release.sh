@@ -74,7 +74,7 @@ started=$SECONDS
 step() {
     local began=$SECONDS
     "$@"
-    echo "release.sh: $1 ${2:-}: $((SECONDS - began)) s" >&2
+    echo "release.sh: $*: $((SECONDS - began)) s" >&2
 }
 
 bundles() {
@@ -85,6 +85,8 @@ bundles() {
 }
 
 web() {
+    # build/web is made afresh, so that no file of an older page rides along into the zip.
+    rm -rf build/web
     ./scripts/web_build.sh >/dev/null
     cp build/web-build/"zentrova-$version.html" "$stage/"
     python3 scripts/folder_zip.py build/web "$stage/zentrova-$version-web.zip"
