@@ -41,7 +41,8 @@ function(zentrova_browser_page target)
   list(SORT data_files)
   set(embedded)
   foreach(file IN LISTS data_files)
-    list(APPEND embedded --embed-file ${PROJECT_SOURCE_DIR}/${file}@${file})
+    # SHELL: keeps CMake from merging the repeated option; the quotes keep a spaced path whole.
+    list(APPEND embedded "SHELL:--embed-file \"${PROJECT_SOURCE_DIR}/${file}@${file}\"")
   endforeach()
   list(TRANSFORM data_files PREPEND ${PROJECT_SOURCE_DIR}/)
   target_link_options(${target} PRIVATE

@@ -4,8 +4,8 @@
     folder_zip.py FOLDER ARCHIVE.zip
 
 The files go in under one folder named after the archive (ARCHIVE/...), by sorted name, each
-with the time SOURCE_DATE_EPOCH gives (UTC) and a fixed mode (rw-r--r--, or rwxr-xr-x for
-programs), and no extra fields: nothing of the machine, the umask, the clock or the file
+with the time SOURCE_DATE_EPOCH gives (UTC) and the mode rw-r--r-- (a page's files are read,
+never run; emscripten marks its wasm executable), and no extra fields: nothing of the machine, the umask, the clock or the file
 system's order reaches the archive. Python's zipfile sets every field from here, where zip(1)
 would take times and modes from the files and turn times into local ones.
 """
@@ -36,8 +36,7 @@ def main():
                 entry = zipfile.ZipInfo(f"{top}/{path.relative_to(folder).as_posix()}", date_time)
                 entry.compress_type = zipfile.ZIP_DEFLATED
                 entry.create_system = 3  # Unix, so that the mode below counts
-                mode = 0o755 if os.access(path, os.X_OK) else 0o644
-                entry.external_attr = (0o100000 | mode) << 16
+                entry.external_attr = 0o100644 << 16
                 packed.writestr(entry, path.read_bytes(), compresslevel=9)
         partial.replace(archive)
     finally:
