@@ -132,7 +132,8 @@ TEST(Video, SameFramesMakeTheSameFile) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1100));
         const RunResult second = folder.capture(with(kStaticSpan, {"--video", "second-" + name}));
         ASSERT_EQ(second.status, 0) << second.err;
-        EXPECT_TRUE(file_bytes(folder / ("first-" + name)) == file_bytes(folder / ("second-" + name)))
+        EXPECT_TRUE(file_bytes(folder / ("first-" + name)) ==
+                    file_bytes(folder / ("second-" + name)))
             << name << " differs between two runs";
     }
 }
