@@ -126,11 +126,15 @@ fi
 # and time zone, after the first: only what the commit holds may shape the files.
 other=$(mktemp -d "${TMPDIR:-/tmp}/zentrova-release-check.XXXXXX")
 clone="$other/another clone"
-git clone -q --no-hardlinks "$root" "$clone"
 other_umask=0077
 [[ $(umask) != 0077 ]] || other_umask=0022
 echo "release.sh: making dist/ again in $clone (umask $other_umask)" >&2
-(umask "$other_umask" && cd "$clone" && TZ=Pacific/Kiritimati scripts/release.sh)
+(
+    umask "$other_umask"
+    git clone -q --no-hardlinks "$root" "$clone"
+    cd "$clone"
+    TZ=Pacific/Kiritimati scripts/release.sh
+)
 if cmp -s dist/SHA256SUMS "$clone/dist/SHA256SUMS"; then
     echo "release.sh: the second dist/ is the same to the byte:" >&2
     cat dist/SHA256SUMS
