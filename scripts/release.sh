@@ -58,7 +58,8 @@ fi
 export SOURCE_DATE_EPOCH
 
 # Everything is made in a scratch folder, which becomes dist/ only once it is whole; whatever
-# stops the script, the scratch folders go.
+# stops the script, the scratch folders go (on a signal to the script alone, once the command
+# under way has ended; Ctrl-C stops that command too).
 mkdir -p build
 stage=$(mktemp -d "$root/build/dist.XXXXXX")
 other=""
