@@ -62,8 +62,8 @@ export SOURCE_DATE_EPOCH
 # under way has ended; Ctrl-C stops that command too).
 mkdir -p build
 stage=$(mktemp -d "$root/build/dist.XXXXXX")
-other=""
-clean_up() { rm -rf "$stage" ${other:+"$other"}; }
+other="" deb_dir=""
+clean_up() { rm -rf "$stage" ${other:+"$other"} ${deb_dir:+"$deb_dir"}; }
 trap clean_up EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
@@ -100,13 +100,17 @@ video() {
         --video "$stage/zentrova-$version-1440p60.mp4"
 }
 
+# The package is built in /tmp: dpkg-buildpackage keeps the build's folder out of the programs'
+# debugging data (and so out of their build ids) only when that folder's name is plain letters,
+# digits and -+:.~/_, which the project's own folder need not be.
 debian_package() {
-    ./scripts/deb_build.sh "$stage/deb" >/dev/null
-    local packages=("$stage"/deb/zentrova_"$version"-*_"$(dpkg --print-architecture)".deb)
+    deb_dir=$(mktemp -d /tmp/zentrova-deb.XXXXXX)
+    ./scripts/deb_build.sh "$deb_dir" >/dev/null
+    local packages=("$deb_dir"/zentrova_"$version"-*_"$(dpkg --print-architecture)".deb)
     [[ -f "${packages[0]}" && ${#packages[@]} -eq 1 ]] ||
         { echo "release.sh: deb_build.sh made no one zentrova_$version package" >&2; exit 1; }
     mv "${packages[0]}" "$stage/"
-    rm -rf "$stage/deb"
+    rm -rf "$deb_dir"
 }
 
 step bundles
