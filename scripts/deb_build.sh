@@ -10,8 +10,8 @@ out=$(realpath -m "${1:-$root/build/deb}")
 "$root/scripts/setup.sh" "$root/scripts/packages-deb.txt"
 rm -rf "$out"
 mkdir -p "$out/zentrova"
-# The checkout as it stands, without its build trees and git's own files.
-tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$out/zentrova" -xf -
+# The checkout as it stands, without its build trees, its downloads (dist/) and git's own files.
+tar -C "$root" --exclude=./build --exclude=./dist --exclude=./.git -cf - . | tar -C "$out/zentrova" -xf -
 (cd "$out/zentrova" && dpkg-buildpackage -b -us -uc -j"$(nproc)") >"$out/build.log" 2>&1 || {
     tail -n 40 "$out/build.log" >&2
     echo "deb_build.sh: dpkg-buildpackage failed; the whole log is $out/build.log" >&2

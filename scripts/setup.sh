@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages listed in scripts/packages.txt (or the list given), and any
-# package named after the list, that are not installed yet. The web page's list is installed
-# without recommended packages.
+# package named after the list, that are not installed yet. The web page's and the release's
+# lists are installed without recommended packages (diffoscope's would bring in hundreds).
 #   scripts/setup.sh [LIST [PACKAGE...]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 list=${1:-$here/packages.txt}
 shift || true
 options=()
-[[ $(basename "$list") == packages-web.txt ]] && options=(--no-install-recommends)
+[[ $(basename "$list") == packages-@(web|release).txt ]] && options=(--no-install-recommends)
 missing=()
 while read -r pkg; do
     [[ -z "$pkg" || "$pkg" == \#* ]] && continue

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the demo as a web page in build/web/: index.html with its style and script, the demo's
-# script (zentrova.js), its wasm and its data. Serve that folder over HTTP to watch it.
+# script (zentrova.js) and its wasm (with the data inside). Serve that folder over HTTP to watch
+# it. The same page as one file, to open from a disk, is build/web-build/zentrova-<version>.html.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh scripts/packages-web.txt

@@ -1,5 +1,5 @@
-// The page around the demo: it fetches the demo's wasm and data itself, showing the progress and
-// naming whatever fails; then the start prompt, the canvas scaled by whole numbers, Start from the
+// The page around the demo: it fetches the demo's wasm itself, showing the progress and naming
+// whatever fails; then the start prompt, the canvas scaled by whole numbers, Start from the
 // keyboard and the mouse, the sound queue, the end. The demo (zentrova.js) calls the Module
 // functions named zentrova*.
 "use strict";
@@ -35,17 +35,16 @@ var Module = {};
     fail(`Zentrova stopped: ${event.reason?.message ?? event.reason}`);
   });
 
-  // The wasm and the data are fetched here rather than by zentrova.js, so that the page can count
-  // their bytes from the first moment and say which file failed; zentrova.js, fetched meanwhile
-  // (index.html preloads it), is run once both have arrived.
-  const downloads = ["zentrova.wasm", "zentrova.data"].map(
-    (name) => ({ name, loaded: 0, total: 0 }));
+  // The wasm (the pictures and the module are inside it) is fetched here rather than by
+  // zentrova.js, so that the page can count its bytes from the first moment and say when it
+  // fails; zentrova.js, fetched meanwhile (index.html preloads it), is run once it has arrived.
+  // The page made into one file carries the wasm in itself, as base64 in an element, and
+  // zentrova.js right after this script: nothing is fetched, so it opens from file:// too.
+  const wasmFile = { name: "zentrova.wasm", loaded: 0, total: 0 };
 
   function showProgress() {
     if (state !== "loading") return;
-    const loaded = downloads.reduce((sum, d) => sum + d.loaded, 0);
-    const total = downloads.every((d) => d.total > 0)
-      ? downloads.reduce((sum, d) => sum + d.total, 0) : 0;
+    const { loaded, total } = wasmFile;
     promptText.textContent = total > 0
       ? `Loading… ${Math.min(99, Math.floor(100 * loaded / total))} %`
       : `Loading… ${Math.round(loaded / 1024)} KB`;
@@ -87,27 +86,30 @@ var Module = {};
     return bytes.buffer;
   }
 
-  async function load() {
-    let wasm, data;
-    try {
-      [wasm, data] = await Promise.all(downloads.map(download));
-    } catch (error) {
-      fail(error.message);
-      return;
-    }
-    Module.getPreloadedPackage = (name, size) => {
-      if (data.byteLength !== size) {
-        fail(`Cannot load zentrova.data: ${data.byteLength} bytes instead of ${size}`);
-        throw new Error("zentrova.data is cut or foreign");
-      }
-      return data;
-    };
+  // zentrova.js asks for the wasm's instance here, and gets it from these bytes.
+  function useWasm(wasm) {
     Module.instantiateWasm = (imports, receive) => {
       WebAssembly.instantiate(wasm, imports).then(
         ({ instance, module }) => receive(instance, module),
         (error) => fail(`Cannot start zentrova.wasm: ${error.name}`, error.message));
       return {};
     };
+  }
+
+  async function load() {
+    const carried = document.getElementById("zentrova-wasm");
+    if (carried) {
+      useWasm(Uint8Array.from(atob(carried.textContent), (c) => c.charCodeAt(0)));
+      return;
+    }
+    let wasm;
+    try {
+      wasm = await download(wasmFile);
+    } catch (error) {
+      fail(error.message);
+      return;
+    }
+    useWasm(wasm);
     const script = document.createElement("script");
     script.src = "zentrova.js";
     script.onerror = () => fail("Cannot load zentrova.js");

@@ -1,19 +1,25 @@
 // Drives the web page in headless Chromium through the DevTools protocol (over a pipe, so no
-// packages are needed): serves the page, opens it with test switches, waits on the page's own
-// progress and hands back what it saw.
+// packages are needed): serves the page (or opens the page made into one file from file://),
+// opens it with test switches, waits on the page's own progress and hands back what it saw.
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
+import { pathToFileURL } from "node:url";
 
 const mimeTypes = {
   ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
-  ".wasm": "application/wasm", ".data": "application/octet-stream",
+  ".wasm": "application/wasm",
 };
 
 const switchesScript = readFileSync(new URL("page_switches.js", import.meta.url), "utf8");
 const pageScript = '<script src="page.js"></script>\n';
+// page.js as the page made into one file holds it.
+const pageScriptInline =
+  `<script>\n${readFileSync(new URL("../../platform/page/page.js", import.meta.url), "utf8")}</script>\n`;
+const switchesElement = (switches) => `<script>\nconst zentrovaSwitches = ${JSON.stringify(switches)};\n` +
+                                      `${switchesScript}</script>\n`;
 
 // Serves a folder on a free local port, with what `serving` asks for: `switches` put into the page
 // right after page.js (null: the page as shipped), `replaced` files (a Buffer in a file's place, or
@@ -34,9 +40,8 @@ function serve(folder, serving) {
       return;
     }
     if (name === "index.html" && serving.switches) {
-      const switches = `<script>\nconst zentrovaSwitches = ${JSON.stringify(serving.switches)};\n` +
-                       `${switchesScript}</script>\n`;
-      body = Buffer.from(body.toString().replace(pageScript, pageScript + switches));
+      const switches = switchesElement(serving.switches);
+      body = Buffer.from(body.toString().replace(pageScript, () => pageScript + switches));
     }
     const type = mimeTypes[extname(name)] || "application/octet-stream";
     response.writeHead(200, { "Content-Type": type, "Content-Length": body.length });
@@ -123,12 +128,33 @@ export class Browser {
   // Opens the page at `path`; with `switches` (an object, see page_switches.js) the tests' script
   // runs in it right after page.js, without them the page is exactly as shipped.
   async navigate(path, switches = null) {
+    if (this.file) {
+      this.console.length = 0;
+      await this.page("Page.navigate", { url: pathToFileURL(this.fileWith(switches)).href });
+      return;
+    }
     if (switches && !readFileSync(join(this.folder, "index.html"), "utf8").includes(pageScript)) {
       throw new Error("index.html does not load page.js where the switches expect it");
     }
     this.serving.switches = switches;
     this.console.length = 0;
     await this.page("Page.navigate", { url: this.origin + path });
+  }
+
+  // From now on `navigate` opens the page made into one file, `path`, from file:// (the address
+  // asked for plays no part), in place of the served folder.
+  useFile(path) { this.file = path; }
+
+  // The one file, or a copy of it in the profile's folder with the switches right after page.js.
+  fileWith(switches) {
+    if (!switches) return this.file;
+    const html = readFileSync(this.file, "utf8");
+    if (!html.includes(pageScriptInline)) {
+      throw new Error(`${this.file} does not hold page.js where the switches expect it`);
+    }
+    const copy = join(this.profile, "page.html");
+    writeFileSync(copy, html.replace(pageScriptInline, () => pageScriptInline + switchesElement(switches)));
+    return copy;
   }
 
   // The page's window size in CSS pixels.

@@ -19,7 +19,8 @@
 // The test switches (tests/browser/page_switches.js) are put into the page by the tests' own
 // server; the shipped page has none. Paths come from the environment: ZENTROVA_WEB (the page's
 // folder), ZENTROVA_ROOT (the project, where data/ is), ZENTROVA_CAPTURE and ZENTROVA_COMPARE
-// (the native tools).
+// (the native tools), and ZENTROVA_PAGE_FILE, when set: the page made into one file, which the
+// cases then open from file:// in place of the served folder.
 import { execFileSync, spawnSync } from "node:child_process";
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -31,12 +32,15 @@ const env = (name) => {
   return process.env[name];
 };
 const [, , testCase, ...args] = process.argv;
-if (!existsSync(join(env("ZENTROVA_WEB"), "zentrova.wasm"))) {
-  console.log(`SKIPPED: no page in ${env("ZENTROVA_WEB")} (scripts/web_build.sh makes it)`);
+const pageFile = process.env.ZENTROVA_PAGE_FILE;
+const page = pageFile || join(env("ZENTROVA_WEB"), "zentrova.wasm");
+if (!existsSync(page)) {
+  console.log(`SKIPPED: no ${page} (scripts/web_build.sh makes it)`);
   process.exit(0);
 }
 const scratch = mkdtempSync(join(tmpdir(), "zentrova-page-"));
 const browser = await Browser.open(env("ZENTROVA_WEB"));
+if (pageFile) browser.useFile(pageFile);
 let failures = [];
 const check = (ok, message) => { if (!ok) failures.push(message); };
 const frameName = (time) => `t${String(time).padStart(6, "0")}.png`;
@@ -104,25 +108,25 @@ async function run() {
       break;
     }
     case "loading": {
-      // Before any script has run, and then with the demo's data half downloaded.
+      // Before any script has run, and then with the demo's wasm half downloaded.
       let release = browser.hold("page.js", 0);
       await browser.navigate("/index.html");
       await browser.until("document.getElementById('prompt-text')?.checkVisibility()", soon);
       check((await textShown("#prompt-text")).text === "Loading…",
             "the page does not say it is loading before its script has run");
       release();
-      const data = readFileSync(join(env("ZENTROVA_WEB"), "zentrova.data"));
-      release = browser.hold("zentrova.data", data.length >> 1);
+      const wasm = readFileSync(join(env("ZENTROVA_WEB"), "zentrova.wasm"));
+      release = browser.hold("zentrova.wasm", wasm.length >> 1);
       await browser.navigate("/index.html");
       const text = "document.getElementById('prompt-text')";
       try {
         await browser.until(`${text}.checkVisibility() &&` +
                             ` /^Loading… [1-9][0-9]? %$/.test(${text}.textContent)`, soon);
       } catch {
-        check(false, "with the data half downloaded the page shows: " +
+        check(false, "with the wasm half downloaded the page shows: " +
                      JSON.stringify(await textShown("#prompt-text")));
       }
-      console.log(`half the data downloaded: "${(await textShown("#prompt-text")).text}"`);
+      console.log(`half the wasm downloaded: "${(await textShown("#prompt-text")).text}"`);
       release();
       await browser.until(promptReady);
       break;
@@ -136,8 +140,6 @@ async function run() {
         return bytes.subarray(0, bytes.length >> 1);
       };
       const broken = [
-        ["zentrova.data", null, "Cannot load zentrova.data: 404"],
-        ["zentrova.data", half("zentrova.data"), "Cannot load zentrova.data: "],
         ["zentrova.wasm", null, "Cannot load zentrova.wasm: 404"],
         ["zentrova.wasm", half("zentrova.wasm"), "Cannot start zentrova.wasm: "],
         ["zentrova.js", null, "Cannot load zentrova.js"],

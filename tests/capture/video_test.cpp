@@ -1,9 +1,11 @@
 // Videos made as a user makes them, over short spans of the demo.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "tests/capture/media_files.h"
 #include "tests/capture/recording_folder.h"
@@ -118,6 +120,22 @@ TEST(Video, DefaultFormIsH264AndAacAt960x720) {
         << summary;
     EXPECT_NE(summary.find("B); took "), std::string::npos) << summary;
     EXPECT_EQ(folder.files(), std::vector<std::string>{"clip.mp4"}) << "no temporary file left";
+}
+
+// Both forms, made twice a second apart: the same bytes (no time, random identifier or
+// version tag written into the file).
+TEST(Video, SameFramesMakeTheSameFile) {
+    const RecordingFolder folder;
+    for (const std::string name : {"clip.mp4", "clip.mkv"}) {
+        const RunResult first = folder.capture(with(kStaticSpan, {"--video", "first-" + name}));
+        ASSERT_EQ(first.status, 0) << first.err;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        const RunResult second = folder.capture(with(kStaticSpan, {"--video", "second-" + name}));
+        ASSERT_EQ(second.status, 0) << second.err;
+        EXPECT_TRUE(file_bytes(folder / ("first-" + name)) ==
+                    file_bytes(folder / ("second-" + name)))
+            << name << " differs between two runs";
+    }
 }
 
 // The whole demo, small so that it stays quick: the frame count and both streams' lengths

@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""Makes the web page into one HTML file that a visitor opens from a disk, with no server.
+
+    single_file.py PAGE_DIR OUTPUT
+
+PAGE_DIR is the page as built for a server (index.html, page.css, page.js, zentrova.js,
+zentrova.wasm). In the one file the style and the scripts stand inside index.html, and the wasm
+(which holds the data) rides along as base64 in an element that page.js decodes in place of
+fetching it. zentrova.js follows page.js directly, so that whatever runs between them (the
+tests put their switches there) sees the page's Module before the demo does.
+"""
+import base64
+import pathlib
+import sys
+
+
+def replace_once(html, old, new):
+    if html.count(old) != 1:
+        sys.exit(f"single_file.py: index.html does not hold {old.strip()!r} once")
+    return html.replace(old, new)
+
+
+def inline(text, tag, name):
+    # The browser ends the element at the first closing tag, wherever it stands.
+    if f"</{tag}" in text.lower():
+        sys.exit(f"single_file.py: {name} holds '</{tag}' and cannot stand inside <{tag}>")
+    return f"<{tag}>\n{text}</{tag}>\n"
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit("usage: single_file.py PAGE_DIR OUTPUT")
+    page, output = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+    read = lambda name: (page / name).read_text(encoding="utf-8")
+    html = read("index.html")
+    html = replace_once(html, '<link rel="stylesheet" href="page.css">\n',
+                        inline(read("page.css"), "style", "page.css"))
+    html = replace_once(html, '<link rel="preload" href="zentrova.js" as="script">\n', "")
+    wasm = base64.b64encode((page / "zentrova.wasm").read_bytes()).decode("ascii")
+    html = replace_once(
+        html, '<script src="page.js"></script>\n',
+        f'<script type="application/octet-stream" id="zentrova-wasm">{wasm}</script>\n' +
+        inline(read("page.js"), "script", "page.js") +
+        inline(read("zentrova.js"), "script", "zentrova.js"))
+    partial = output.with_name(output.name + ".partial")
+    partial.write_text(html, encoding="utf-8", newline="\n")
+    partial.replace(output)
+
+
+main()
