@@ -169,10 +169,13 @@ def sound_map(recording, time_of, reference, rate):
 
 
 def picture_events(times, frames, ref_times, ref_frames, sound):
-    """(recording time, demo time) of each recorded picture that changed and matches clearly."""
+    """(recording time, demo time) of each recorded picture that changed and matches clearly.
+    A browser may draw every picture a little off the capture's (Firefox rounds some colours
+    otherwise): that floor, the least distance most pictures have, is taken off before the best
+    match is compared with its rivals."""
     small = frames[:, ::2, ::2].astype(np.int16)
     refs = ref_frames[:, ::2, ::2].astype(np.int16)
-    events = []
+    candidates = []
     for i in range(1, len(small)):
         if np.abs(small[i] - small[i - 1]).mean() < 0.05:
             continue
@@ -183,8 +186,15 @@ def picture_events(times, frames, ref_times, ref_frames, sound):
         distance = np.abs(refs[near] - small[i]).mean(axis=(1, 2))
         order = np.argsort(distance)
         best = near[order[0]]
-        rivals = [near[k] for k in order[1:] if abs(ref_times[near[k]] - ref_times[best]) > 8]
-        if not rivals or distance[order[0]] * 3 > np.abs(refs[rivals[0]] - small[i]).mean():
+        rivals = [k for k in order[1:] if abs(ref_times[near[k]] - ref_times[best]) > 8]
+        if rivals:
+            candidates.append((i, best, distance[order[0]], distance[rivals[0]]))
+    if not candidates:
+        return np.array([])
+    floor = np.percentile([c[2] for c in candidates], 10)
+    events = []
+    for i, best, best_distance, rival_distance in candidates:
+        if max(best_distance - floor, 0) * 3 > rival_distance - floor:
             continue
         if events and events[-1][1] >= ref_times[best]:
             continue  # the same picture again, or an earlier one: not the first showing
