@@ -80,7 +80,7 @@ step() {
 
 bundles() {
     local arch
-    for arch in amd64 arm64 armel; do
+    for arch in $(scripts/arch_info.sh); do
         ./scripts/bundle.sh "$arch" "$stage"
     done
 }
