@@ -19,13 +19,19 @@ macro(zentrova_system_library target)
   target_link_libraries(${target} INTERFACE PkgConfig::${target})
 endmacro()
 
-# The sysroot's own include folders are the cross compiler's. Named again with -isystem (FindPNG
-# finds png.h there) they would come before the compiler's copy of the C library's headers and
-# mix the two. CMake leaves out the folders it saw the compiler search, but a compiler cache that
-# rewrites paths (ccache's base_dir, the sysroot's among them) can show it other names.
+# The sysroot's own include and library folders are the cross compiler's. Named again with
+# -isystem (FindPNG finds png.h there) the include folders would come before the compiler's copy
+# of the C library's headers and mix the two. CMake leaves out the folders it saw the compiler
+# search, but a compiler cache that rewrites paths (ccache's base_dir, the sysroot's among them)
+# can show it other names, and a sysroot whose path holds a space cuts CMake's reading of them
+# short: a library folder it missed would go into the programs as a run path, so the same
+# commit built in such a folder would give other programs.
 if(CMAKE_SYSROOT)
   foreach(lang C CXX)
     list(APPEND CMAKE_${lang}_IMPLICIT_INCLUDE_DIRECTORIES "${CMAKE_SYSROOT}/usr/include"
          "${CMAKE_SYSROOT}/usr/include/${CMAKE_LIBRARY_ARCHITECTURE}")
+    foreach(dir lib/${CMAKE_LIBRARY_ARCHITECTURE} lib usr/lib/${CMAKE_LIBRARY_ARCHITECTURE} usr/lib)
+      list(APPEND CMAKE_${lang}_IMPLICIT_LINK_DIRECTORIES "${CMAKE_SYSROOT}/${dir}")
+    endforeach()
   endforeach()
 endif()

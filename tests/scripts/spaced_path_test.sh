@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The project copied into a folder whose name holds spaces, a quote and non-ASCII letters,
 # built there and its quick tests run; and the demo built for ARM there against a sysroot
-# reached through that folder, when one has been made.
+# reached through that folder, when one has been made, the same program as built elsewhere.
 #   spaced_path_test.sh PROJECT SCRATCH_PARENT [ARMEL_SYSROOT]
 # The scratch folder is made inside SCRATCH_PARENT (the build tree), so a compiler cache that
 # covers the tree covers the copy too.
@@ -33,4 +33,10 @@ cmake -S . -B build/armel -DCMAKE_TOOLCHAIN_FILE=cmake/cross-toolchain.cmake \
 # sysroot reached through this folder.
 cmake --build build/armel -j"$(nproc)" --target zentrova >/dev/null
 file build/armel/zentrova | grep -q 'ARM' || { echo "FAIL: not an ARM program"; exit 1; }
+# Built in this folder it is the program built anywhere else: no run path into the sysroot's
+# library folders, which CMake adds where it failed to read them as the compiler's own.
+if readelf -d build/armel/zentrova | grep -E 'RPATH|RUNPATH'; then
+    echo "FAIL: the ARM program carries a run path"
+    exit 1
+fi
 echo "armel: the demo built against the sysroot at $copy/build/armel-sysroot"
