@@ -4,7 +4,8 @@
 #   scripts/bundle.sh ARCH DIST_DIR
 # writes DIST_DIR/zentrova-VERSION-linux-NAME.tar.gz (VERSION is CMake's, NAME the list's), one
 # folder of the same name holding the demo, zentrova-capture, data/, lib/ (every shared library
-# they need that the C library does not give, found through their $ORIGIN run path),
+# they need that the C library does not give, found through their $ORIGIN run path, and in
+# lib/copyright/ their packages' copyright files),
 # zentrova.sh (the launcher), LICENSE and README.txt.
 #
 # The same commit packs to the same bytes in any folder, at any time, under any umask: every
@@ -27,13 +28,24 @@ export SOURCE_DATE_EPOCH
 "$root/scripts/arch_build.sh" "$arch" zentrova zentrova-capture
 tree="$root/build/$arch"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$tree/CMakeCache.txt")
+# "PACKAGE: PATH" lines in, the package of the first path in this architecture's library
+# folders out (a cross compiler's package has a libstdc++.so.6 of its own elsewhere).
+first_package() {
+    awk -F': ' -v folder="/$arch_multiarch/" 'index($2, folder) { sub(/[:,].*/, "", $1); print $1; exit }'
+}
 if ((arch_native)); then
     sysroot=/
     # The C library's own files, as this machine's package lists them.
     libc_files() { dpkg -L "libc6:$arch"; }
+    # The package that brought a library of this name.
+    package_of() { dpkg-query --search "*/$1" 2>/dev/null | first_package; }
 else
     sysroot="$root/build/$arch-sysroot"
     libc_files() { find "$sysroot-libc"; }
+    package_of() {
+        awk -F': ' -v name="/$1" 'substr($2, length($2) - length(name) + 1) == name' \
+            "$sysroot/.zentrova-files" | first_package
+    }
 fi
 
 # How to run it, as the archive's README.txt says it.
@@ -58,14 +70,14 @@ readme() {
     echo "a video through ffmpeg, exact to the pixel and the sample: ./zentrova-capture --help."
     echo
     echo "Zentrova is under the licence in LICENSE; the libraries in lib/ are Debian 12's, each"
-    echo "under its own."
+    echo "under its own: lib/copyright/ holds the copyright file of each library's package."
 }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 folder="zentrova-$version-linux-$arch_archive_name"
 stage="$work/$folder"
-mkdir -p "$stage/lib"
+mkdir -p "$stage/lib/copyright"
 programs=(zentrova zentrova-capture)
 staged=()
 for program in "${programs[@]}"; do
@@ -87,6 +99,10 @@ sdl2="$sysroot/usr/lib/$arch_multiarch/libSDL2-2.0.so.0"
     [[ "$library" == "$stage"/* || -e "$stage/lib/$name" ]] && continue
     grep -qxF "$name" <<<"$libc_names" && continue
     cp -L "$library" "$stage/lib/$name"
+    # Its licence goes with it (several are the LGPL's, which asks for that).
+    package=$(package_of "$name")
+    [[ -n "$package" ]] || { echo "bundle: no $arch package brought $name" >&2; exit 1; }
+    cp -L "$sysroot/usr/share/doc/$package/copyright" "$stage/lib/copyright/$package"
     # A library's own run path into the system (PulseAudio's) would pass lib/ by.
     if [[ -n "$(patchelf --print-rpath "$stage/lib/$name")" ]]; then
         patchelf --set-rpath '$ORIGIN' "$stage/lib/$name"

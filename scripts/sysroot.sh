@@ -26,7 +26,8 @@ mapfile -t listed < <(grep -E '^lib[^ ]*-dev$' "$root/scripts/packages.txt")
 wanted=(libc6-dev libstdc++-12-dev libsdl1.2-compat-shim "${listed[@]}")
 
 stamp="$sysroot/.zentrova-sysroot"
-if [[ -f "$stamp" && "$(cat "$stamp")" == "${wanted[*]}" && -d "$libc_only/lib" ]]; then
+if [[ -f "$stamp" && "$(cat "$stamp")" == "${wanted[*]}" && -d "$libc_only/lib" &&
+    -s "$sysroot/.zentrova-files" ]]; then
     exit 0
 fi
 
@@ -34,12 +35,18 @@ partial="$sysroot.partial"
 rm -rf "$partial" "$libc_only.partial"
 mkdir -p "$libc_only.partial"
 trap 'rm -rf "$partial" "$libc_only.partial"' EXIT
-# The hook runs once the packages are unpacked, before mmdebstrap clears apt's cache: the C
-# library's own package, unpacked alone, is the second root.
+# The hooks run once the packages are unpacked, before mmdebstrap clears apt's cache: the C
+# library's own package, unpacked alone, is the second root; and as the extract variant keeps no
+# dpkg database, .zentrova-files says which package brought each file ("PACKAGE: /PATH" lines,
+# as dpkg-query --search writes them), for the release archives' copyright files.
 echo "Making the $arch sysroot from Debian's archive" >&2
 ZENTROVA_LIBC_ROOT="$libc_only.partial" mmdebstrap --quiet --variant=extract \
     --architectures="$arch" --include="$(IFS=,; echo "${wanted[*]}")" \
     --extract-hook='dpkg -x "$1"/var/cache/apt/archives/libc6_*.deb "$ZENTROVA_LIBC_ROOT"' \
+    --extract-hook='for deb in "$1"/var/cache/apt/archives/*.deb; do
+        package=$(dpkg-deb --field "$deb" Package)
+        dpkg-deb --fsys-tarfile "$deb" | tar --list | sed -n "s|^\./\(.*[^/]\)\$|$package: /\1|p"
+    done >"$1/.zentrova-files"' \
     bookworm "$partial"
 
 # /lib/ld-linux.so.3 -> /lib/arm-linux-gnueabi/ld-linux.so.3 becomes arm-linux-gnueabi/...

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The release archive of this machine's architecture, packed twice from copies of the project in
 # two folders (one whose name holds spaces and non-ASCII letters) under different umasks, is the
-# same to the byte; and no file in it holds the name of the folder it was built in.
+# same to the byte; no file in it holds the name of the folder it was built in; and its
+# libraries' copyright files are in it.
 #   bundle_reproducible_test.sh PROJECT SCRATCH_PARENT
 # The scratch folder is made inside SCRATCH_PARENT (the build tree). The copies are compiled
 # afresh, with no compiler cache: one could hand a copy objects compiled in the other folder.
@@ -34,6 +35,9 @@ cmp "${first[0]}" "${second[0]}" || fail "the two archives differ"
 
 mkdir "$work/unpacked"
 tar -xzf "${first[0]}" -C "$work/unpacked"
+# The libraries' licences come with them: libmikmod's, the LGPL, among them.
+grep -q "License: LGPL" "$work/unpacked"/*/lib/copyright/libmikmod3 ||
+    fail "lib/copyright/ holds no libmikmod3 copyright file with its licence"
 name=${scratch##*/}
 found=$(grep -rlaF "$name" "$work/unpacked" || true)
 [[ -z "$found" ]] || fail "these files hold the build folder's name $name: $found"
