@@ -33,9 +33,11 @@ std::int32_t SoundClock::demo_time(Uint32 ticks, const std::optional<SoundReport
     }
     following_ = true;
 
-    // A frame reaches the screen about a frame's time after its time is read (the desktop draws
-    // and flips it, a page's comes up at the next refresh): it shows the sound heard by then.
-    const std::int32_t show_lead = std::min(wall_step, report->buffer_ms);
+    // A frame reaches the screen a frame or two after its time is read (the desktop draws and
+    // flips it; a browser composites a page's canvas at the next refresh and shows it at the one
+    // after): it shows the sound heard by then.
+    const std::int32_t show_lead =
+        report->frames_to_screen * std::min(wall_step, report->buffer_ms);
     const std::int32_t target = sound_time(ticks, *report) + show_lead;
     const std::int32_t on_wall = previous + wall_step;
     const std::int32_t gap = target - on_wall;

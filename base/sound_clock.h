@@ -10,15 +10,18 @@
 // Where the music stood as it was heard: at wall-clock tick `at_ticks`, the listener heard the
 // sound mixed `heard_ms` after the music's start. Reports come once a mixer buffer
 // (`buffer_ms`), so between two the sound is taken to run on with the wall clock, for at most
-// a buffer and a half: a report later than that means the sound has stalled.
+// a buffer and a half: a report later than that means the sound has stalled. A picture drawn
+// now reaches the screen `frames_to_screen` frames later, as the platform shows it.
 struct SoundReport {
     std::int32_t heard_ms;
     Uint32 at_ticks;
     std::int32_t buffer_ms;
+    std::int32_t frames_to_screen = 1;
 };
 
 // The demo time of each frame. While the music is heard it is the demo time of the sound heard
-// as the frame reaches the screen, a frame's time (at most a report's) after it is read; before
+// as the frame reaches the screen, its frames to the screen (each at most a report's long) after
+// it is read; before
 // the first report, and for good when no sound is ever reported, it is the wall clock from the
 // clock base, exactly as demo_time() gives it.
 //

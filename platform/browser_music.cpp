@@ -22,7 +22,8 @@ ModulePlayer player;
 
 // The rate the page's audio opened at, 0 when it could not open.
 EM_JS(int, open_page_audio, (int rate), { return Module.zentrovaOpenAudio(rate); });
-// Fills the music's position heard and the page's tick of it; 0 while no music is heard.
+// Fills the music's position heard, the page's tick of it and the refreshes a frame takes to
+// reach the screen; 0 while no music is heard.
 EM_JS(int, page_heard, (std::int32_t * position), { return Module.zentrovaHeard(position >> 2); });
 EM_JS(void, close_page_audio, (), { Module.zentrovaCloseAudio(); });
 
@@ -80,11 +81,11 @@ void close_audio() {}
 // only before it counts as a stall.
 std::optional<SoundReport> music_heard() {
     constexpr std::int32_t kReportMs = 40;
-    std::int32_t position[2] = {};
-    if (!page_heard(position)) {
+    std::int32_t heard[3] = {};
+    if (!page_heard(heard)) {
         return std::nullopt;
     }
-    return SoundReport{position[0], static_cast<Uint32>(position[1]), kReportMs};
+    return SoundReport{heard[0], static_cast<Uint32>(heard[1]), kReportMs, heard[2]};
 }
 
 }  // namespace platform

@@ -167,6 +167,11 @@ var Module = {};
   const audio = { context: null, timer: 0, sources: new Set(), framesQueued: 0, nextStart: 0,
                   anchors: [], ended: false, buffer: 0 };
   const chunkFrames = 2048, queueSeconds = 0.5, leadSeconds = 0.05;
+  // A canvas drawn in a frame's callback reaches the screen at the next refresh in Firefox;
+  // Chromium composites it then and shows it at the one after (as bench/av_sync.sh measured
+  // them: with one frame for both, Chromium's picture came 11-32 ms after its sound; with two,
+  // Firefox's came 10-20 ms before it).
+  const framesToScreen = navigator.userAgent.includes("Firefox/") ? 1 : 2;
   function queueMusic() {
     const ctx = audio.context;
     while (ctx && !audio.ended &&
@@ -263,19 +268,22 @@ var Module = {};
       return audio.context.sampleRate;
     },
 
-    // Writes the music's position being heard (ms) and the page's tick of that moment into
-    // HEAP32 at `slot`; 0 when no music is heard (not yet or no longer).
+    // Writes the music's position being heard (ms), the page's tick of that moment and the
+    // refreshes a frame drawn now takes to reach the screen into HEAP32 at `slot`; 0 when no
+    // music is heard (not yet or no longer).
     zentrovaHeard(slot) {
       const ctx = audio.context;
       if (!ctx || ctx.state !== "running") return 0;
-      let contextTime = 0, at = 0;
+      // The audio clock's time being heard now: the output stamp run on to now, unless it has the
+      // sound being rendered heard at once (Firefox takes the output's latency off both of the
+      // stamp's times, which cancels it out); then the latency is taken off the clock here.
+      const at = performance.now();
+      const latency = ctx.outputLatency || ctx.baseLatency || 0;
+      let contextTime = ctx.currentTime - latency;
       const stamp = ctx.getOutputTimestamp ? ctx.getOutputTimestamp() : null;
       if (stamp && stamp.contextTime > 0 && stamp.performanceTime > 0) {
-        contextTime = stamp.contextTime;
-        at = stamp.performanceTime;
-      } else {
-        contextTime = ctx.currentTime - (ctx.outputLatency || ctx.baseLatency || 0);
-        at = performance.now();
+        const fromStamp = stamp.contextTime + (at - stamp.performanceTime) / 1000;
+        if (fromStamp < ctx.currentTime - latency / 2) contextTime = fromStamp;
       }
       const position = musicAt(contextTime);
       if (position === null || (audio.ended && position * ctx.sampleRate >= audio.framesQueued)) {
@@ -283,6 +291,7 @@ var Module = {};
       }
       Module.HEAP32[slot] = Math.floor(position * 1000);
       Module.HEAP32[slot + 1] = Math.floor(at);
+      Module.HEAP32[slot + 2] = framesToScreen;
       return 1;
     },
 

@@ -34,6 +34,7 @@ struct Sound {
     Uint32 stall_from = 0;
     std::int32_t stall_ms = 0;
     std::int32_t jitter_ms = 0;  // reports alternately this much early and late
+    std::int32_t frames_to_screen = 1;
 
     std::int32_t heard_at(Uint32 ticks) const {
         std::int32_t ms = static_cast<std::int32_t>(ticks - start) - late;
@@ -53,7 +54,7 @@ struct Sound {
         }
         const int buffer = static_cast<int>((at - start) / kBufferMs);
         const std::int32_t wobble = buffer % 2 == 0 ? jitter_ms : -jitter_ms;
-        return SoundReport{heard_at(at) + wobble, at, kBufferMs};
+        return SoundReport{heard_at(at) + wobble, at, kBufferMs, frames_to_screen};
     }
 };
 
@@ -92,8 +93,9 @@ Played play(const Sound& sound, std::int32_t frame_ms, std::int32_t length_ms,
             run.held_in_stall = false;
         }
         stalled_since_last = false;
-        // A frame shows the sound heard as it reaches the screen, a frame later.
-        run.final_offset = now - (400 + sound.heard_at(ticks + std::min(frame_ms, kBufferMs)));
+        // A frame shows the sound heard as it reaches the screen, its frames to the screen later.
+        const auto on_screen = sound.frames_to_screen * std::min(frame_ms, kBufferMs);
+        run.final_offset = now - (400 + sound.heard_at(ticks + static_cast<Uint32>(on_screen)));
         previous = now;
         previous_ticks = ticks;
     }
@@ -113,6 +115,8 @@ TEST(SoundClock, FollowsTheSoundSmoothly) {
         {"sound 30 ms late", {1000, 30}, 16, 0},
         {"sound 30 ms late, across the tick counter's wrap", {0xFFFFFFFFu - 4000, 30}, 16, 0},
         {"reports 8 ms early and late in turn", {1000, 0, 0, 0, 8}, 16, 0},
+        {"a picture two frames from the screen", {1000, 0, 0, 0, 0, 2}, 16, 0},
+        {"two frames from the screen, sound stalls 300 ms", {1000, 0, 5000, 300, 0, 2}, 16, 0},
         {"sound stalls 300 ms", {1000, 10, 5000, 300}, 16, 0},
         {"three stalls' worth at once", {1000, 0, 5000, 900}, 16, 0},
         {"the picture is held up 400 ms", {1000}, 16, 400},
