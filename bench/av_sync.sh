@@ -66,11 +66,14 @@ start_sound_server() {
     export SDL_AUDIODRIVER=pulseaudio
 }
 
-# Records the whole screen and the sink's monitor into $1, timestamps as grabbed.
+# Records the whole screen and the sink's monitor into $1, timestamps as grabbed. The recorder
+# is the instrument: where it may, it runs before everything else (with --load, busy processes
+# starved it and it missed most pictures), so what starves is only what is measured.
 start_recording() {
-    local size
+    local size priority=()
     size=$(xdpyinfo | awk '/dimensions:/ {print $2}')
-    ffmpeg -v error -nostdin -thread_queue_size 1024 -f x11grab -draw_mouse 0 -framerate 60 -video_size "$size" \
+    (($(nice -n -10 nice 2>/dev/null) < $(nice))) && priority=(nice -n -10)
+    "${priority[@]}" ffmpeg -v error -nostdin -thread_queue_size 1024 -f x11grab -draw_mouse 0 -framerate 60 -video_size "$size" \
         -i "$DISPLAY" -thread_queue_size 1024 -f pulse -sample_rate 44100 -channels 2 -i sync.monitor -copyts \
         -c:v libx264 -preset ultrafast -qp 0 -c:a pcm_s16le -y "$1" 2>"$work/ffmpeg.log" &
     recorder_pid=$!
