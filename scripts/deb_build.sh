@@ -11,7 +11,10 @@ out=$(realpath -m "${1:-$root/build/deb}")
 rm -rf "$out"
 mkdir -p "$out/zentrova"
 # The checkout as it stands, without its build trees, its downloads (dist/) and git's own files.
-tar -C "$root" --exclude=./build --exclude=./dist --exclude=./.git -cf - . | tar -C "$out/zentrova" -xf -
+# For a release (SOURCE_DATE_EPOCH set) every file is dated then: dpkg-deb dates the package's
+# files no later than that, but keeps older times, and a checkout's times are when it was made.
+tar -C "$root" --exclude=./build --exclude=./dist --exclude=./.git \
+    ${SOURCE_DATE_EPOCH:+--mtime=@$SOURCE_DATE_EPOCH} -cf - . | tar -C "$out/zentrova" -xf -
 (cd "$out/zentrova" && dpkg-buildpackage -b -us -uc -j"$(nproc)") >"$out/build.log" 2>&1 || {
     tail -n 40 "$out/build.log" >&2
     echo "deb_build.sh: dpkg-buildpackage failed; the whole log is $out/build.log" >&2
