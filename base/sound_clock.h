@@ -21,9 +21,8 @@ struct SoundReport {
 
 // The demo time of each frame. While the music is heard it is the demo time of the sound heard
 // as the frame reaches the screen, its frames to the screen (each at most a report's long) after
-// it is read; before
-// the first report, and for good when no sound is ever reported, it is the wall clock from the
-// clock base, exactly as demo_time() gives it.
+// it is read; before the first report, and for good when no sound is ever reported, it is the
+// wall clock from the clock base, exactly as demo_time() gives it.
 //
 // Following the sound, it never steps back and it moves with the wall clock, nudged by at most
 // 2 ms a frame towards the sound: the reports' buffer-sized steps and their jitter are spread
