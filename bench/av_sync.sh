@@ -10,15 +10,21 @@
 #   bench/av_sync.sh [OPTIONS] BUILD page|firefox URL
 # BUILD holds zentrova and zentrova-capture (a Release build); run from the project root.
 # --stall-sound pauses the sound server three times for 300 ms (15, 30 and 45 s in);
-# --load N keeps N busy processes beside it; --no-check skips the check of the method;
-# --keep DIR keeps the recordings and the WAV there. PulseAudio runs as this tool's own
-# daemon, started and stopped here; nothing is left running.
+# --load N keeps N busy processes beside it; --runs N plays it N times and prints the median of
+# the runs' medians (runs of one build can differ by up to a frame, each steady in itself);
+# --no-check skips the check of the method; --keep DIR keeps the recordings and the WAV there.
+# PulseAudio runs as this tool's own daemon, started and stopped here; nothing is left running.
 set -uo pipefail
-stall=0 load=0 check=1 keep=""
+stall=0 load=0 runs=1 check=1 keep=""
 while [[ ${1:-} == --* ]]; do
     case $1 in
     --stall-sound) stall=1 ;;
     --load) load=$2; shift ;;
+    --runs)
+        [[ ${2:-} =~ ^[1-9][0-9]*$ ]] || { echo "av_sync.sh: --runs takes a count" >&2; exit 2; }
+        runs=$2
+        shift
+        ;;
     --no-check) check=0 ;;
     --keep) keep=$(realpath "$2"); shift ;;
     *) echo "av_sync.sh: unknown option $1" >&2; exit 2 ;;
@@ -147,23 +153,35 @@ times=$( { seq 30600 4 34396; seq 45900 4 60756; seq 60760 4 65832; } | paste -s
 (cd "$root" && "$build/zentrova-capture" --times "$times" --frames "$work/frames" \
     --wav "$work/music.wav" >/dev/null) || fail "the capture failed"
 
-case $mode in
-desktop)
-    record "$work/run.mkv" bash -c "cd '$root' && exec '$build/zentrova' $*"
-    ;;
-page)
-    record "$work/run.mkv" page_command chromium "$1"
-    ;;
-firefox)
-    command -v firefox >/dev/null || fail "firefox is not installed (Debian's firefox-esr)"
-    record "$work/run.mkv" page_command firefox "$1"
-    ;;
-*) fail "unknown mode $mode" ;;
-esac
-echo "== $mode $* (stall-sound $stall, load $load): load average $(cut -d' ' -f1-3 /proc/loadavg)"
-/usr/bin/python3 "$root/bench/av_sync_match.py" "$work/run.mkv" "$work/frames" "$work/music.wav" |
-    tee "$work/events" | grep -v '^event demo'
-[[ -n $keep ]] && cp "$work/events" "$keep/events.txt"
+medians=()
+for ((run = 1; run <= runs; run++)); do
+    case $mode in
+    desktop)
+        record "$work/run$run.mkv" bash -c "cd '$root' && exec '$build/zentrova' $*"
+        ;;
+    page)
+        record "$work/run$run.mkv" page_command chromium "$1"
+        ;;
+    firefox)
+        command -v firefox >/dev/null || fail "firefox is not installed (Debian's firefox-esr)"
+        record "$work/run$run.mkv" page_command firefox "$1"
+        ;;
+    *) fail "unknown mode $mode" ;;
+    esac
+    echo "== $mode $* (stall-sound $stall, load $load), run $run of $runs:" \
+        "load average $(cut -d' ' -f1-3 /proc/loadavg)"
+    /usr/bin/python3 "$root/bench/av_sync_match.py" "$work/run$run.mkv" "$work/frames" \
+        "$work/music.wav" | tee "$work/events$run" | grep -v '^event demo'
+    [[ -n $keep ]] && cp "$work/events$run" "$keep/events$run.txt"
+    median=$(sed -n 's/^events [0-9]*: median \([^ ]*\) ms.*/\1/p' "$work/events$run")
+    [[ -n $median ]] && medians+=("$median")
+done
+if ((runs > 1 && ${#medians[@]} > 0)); then
+    printf '%s\n' "${medians[@]}" | sort -g | awk -v runs="$runs" '
+        { m[NR] = $1; all = all " " $1 }
+        END { mid = NR % 2 ? m[(NR + 1) / 2] : (m[NR / 2] + m[NR / 2 + 1]) / 2
+              printf "over %d of %d runs: medians%s ms; their median %+.1f ms\n", NR, runs, all, mid }'
+fi
 
 if ((check)); then
     # At twice the screen's size in a window of its own size: the matcher finds the demo's picture
