@@ -75,11 +75,15 @@ start_sound_server() {
 # Records the whole screen and the sink's monitor into $1, timestamps as grabbed. The recorder
 # is the instrument: where it may, it runs before everything else (with --load, busy processes
 # starved it and it missed most pictures), so what starves is only what is measured.
+# It grabs 64 times a second, not 60: a browser shows its pictures on its own 60 Hz clock, and
+# grabs at that rate would find every picture the same time after it appeared, a time that
+# differs from run to run and can change within a run by up to a frame. At 64 the grabs sweep
+# the whole of a frame four times a second, so that on average they come half a grab late.
 start_recording() {
     local size priority=()
     size=$(xdpyinfo | awk '/dimensions:/ {print $2}')
     (($(nice -n -10 nice 2>/dev/null) < $(nice))) && priority=(nice -n -10)
-    "${priority[@]}" ffmpeg -v error -nostdin -thread_queue_size 1024 -f x11grab -draw_mouse 0 -framerate 60 -video_size "$size" \
+    "${priority[@]}" ffmpeg -v error -nostdin -thread_queue_size 1024 -f x11grab -draw_mouse 0 -framerate 64 -video_size "$size" \
         -i "$DISPLAY" -thread_queue_size 1024 -f pulse -sample_rate 44100 -channels 2 -i sync.monitor -copyts \
         -c:v libx264 -preset ultrafast -qp 0 -c:a pcm_s16le -y "$1" 2>"$work/ffmpeg.log" &
     recorder_pid=$!
