@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/packages.txt (or the list given), and any
-# package named after the list, that are not installed yet. The web page's and the release's
+# Installs the Debian packages listed in scripts/packages.txt with debian/control's Build-Depends
+# (scripts/build_packages.sh), or in the list given, and any package named after the list, that
+# are not installed yet. The web page's and the release's
 # lists are installed without recommended packages (diffoscope's would bring in hundreds).
 #   scripts/setup.sh [LIST [PACKAGE...]]
 set -euo pipefail
@@ -14,7 +15,10 @@ while read -r pkg; do
     [[ -z "$pkg" || "$pkg" == \#* ]] && continue
     status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
     [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
-done < <(cat "$list"; printf '%s\n' "$@")
+done < <(
+    if [[ "$list" -ef "$here/packages.txt" ]]; then "$here/build_packages.sh"; else cat "$list"; fi
+    printf '%s\n' "$@"
+)
 if ((${#missing[@]})); then
     echo "Installing Debian packages: ${missing[*]}" >&2
     sudo=""

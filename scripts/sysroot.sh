@@ -19,10 +19,10 @@ sysroot="$root/build/$arch-sysroot"
 libc_only="$sysroot-libc"
 
 # What the project links: the C and C++ libraries, and every library package of the native
-# build's list (SDL 1.2 through sdl12-compat, SDL_mixer 1.2, libmikmod, libpng, ...). The shim
+# build's lists (SDL 1.2 through sdl12-compat, SDL_mixer 1.2, libmikmod, libpng, ...). The shim
 # stands in for classic SDL 1.2 wherever a package asks for it: classic SDL's libSDL would
 # hide sdl12-compat's.
-mapfile -t listed < <(grep -E '^lib[^ ]*-dev$' "$root/scripts/packages.txt")
+mapfile -t listed < <("$root/scripts/build_packages.sh" | grep -E '^lib[^ ]*-dev$')
 wanted=(libc6-dev libstdc++-12-dev libsdl1.2-compat-shim "${listed[@]}")
 
 stamp="$sysroot/.zentrova-sysroot"
