@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/timeline.h"
+
 namespace platform {
 
 namespace {
@@ -14,7 +16,7 @@ constexpr int kMaxScale = 8;
 void print_usage(std::FILE* stream) {
     std::fprintf(stream,
                  "usage: zentrova [--window [SCALE]]\n"
-                 "Plays the 70-second demo full screen. Its data is the folder ZENTROVA_DATA "
+                 "Plays the %d-second demo full screen. Its data is the folder ZENTROVA_DATA "
                  "names, else\n"
                  "data/ beside the program, else the installed data, else data/ in the working "
                  "directory.\n"
@@ -23,7 +25,7 @@ void print_usage(std::FILE* stream) {
                  "  --help            show this and exit\n"
                  "  --version         show the version and exit\n"
                  "Escape, Return, keypad Enter, closing the window or Ctrl-C end it early.\n",
-                 kMinScale, kMaxScale, DesktopOptions{}.window_scale);
+                 timeline::kDemoEnd / 1000, kMinScale, kMaxScale, DesktopOptions{}.window_scale);
 }
 
 std::optional<int> parse_scale(std::string_view text) {

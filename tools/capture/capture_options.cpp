@@ -4,22 +4,32 @@
 #include <charconv>
 #include <iterator>
 #include <set>
+#include <string>
 
+#include "base/timeline.h"
 #include "tools/capture/ffmpeg_command.h"
 #include "tools/capture/output_target.h"
 
-const char* const kCaptureUsage =
+namespace {
+
+const std::string kMusicStart = std::to_string(timeline::kMusicStart);
+const std::string kDemoEnd = std::to_string(timeline::kDemoEnd);
+const std::string kUsage =
     "usage: zentrova-capture [--fps N | --times T1,T2,...] [--from MS] [--to MS]\n"
     "                        [--frames DIR] [--wav FILE] [--video FILE] [--rate HZ] [--scale K]\n"
     "                        [--table] | --help | --version\n"
     "  Renders the demo headless. Its data is the folder ZENTROVA_DATA names, else data/\n"
     "  beside the program, else the installed data, else data/ in the working directory.\n"
-    "  --fps N          frames at demo times 400 + floor(i*1000/N) up to 70000 (default 60)\n"
+    "  --fps N          frames at demo times " +
+    kMusicStart + " + floor(i*1000/N) up to " + kDemoEnd +
+    " (default 60)\n"
     "  --times T1,...   frames at these demo times only (ms, strictly increasing)\n"
     "  --from MS        write or encode only frames at demo time MS or later\n"
     "  --to MS          write or encode only frames before demo time MS\n"
     "  --frames DIR     write every frame as DIR/t%06d.png (its demo time)\n"
-    "  --wav FILE       write the music from demo time 400 to 70000 as 16-bit stereo WAV\n"
+    "  --wav FILE       write the music from demo time " +
+    kMusicStart + " to " + kDemoEnd +
+    " as 16-bit stereo WAV\n"
     "  --video FILE     encode frames and music with ffmpeg: H.264 and AAC in MP4 when FILE\n"
     "                   ends in .mp4, lossless FFV1 and FLAC in Matroska when it ends in .mkv\n"
     "  --rate HZ        sample rate of the WAV and the video's sound (default 44100)\n"
@@ -28,6 +38,10 @@ const char* const kCaptureUsage =
     "  --help           show this and exit\n"
     "  --version        show the version and exit\n"
     "  Each option may be given once.\n";
+
+}  // namespace
+
+const char* const kCaptureUsage = kUsage.c_str();
 
 namespace {
 
