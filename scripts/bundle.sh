@@ -48,29 +48,27 @@ else
     }
 fi
 
-# How to run it, as the archive's README.txt says it.
+# The archive's README.txt: scripts/bundle_readme/README.txt with the paragraph of this
+# architecture's platform on how it plays, and the version, the archive's name and the demo's
+# length (CMake's) filled in.
+demo_seconds=$(sed -n 's/^ZENTROVA_DEMO_SECONDS:INTERNAL=//p' "$tree/CMakeCache.txt")
+texts="$root/scripts/bundle_readme"
+[[ -n "$demo_seconds" && -f "$texts/playing_$arch_platform.txt" ]] ||
+    { echo "bundle: no $texts/playing_$arch_platform.txt, or no demo length in $tree" >&2; exit 1; }
 readme() {
-    echo "Zentrova $version for Linux on $arch_archive_name: a self-running 70-second"
-    echo "audio-visual demo by Molquist."
-    echo
-    echo "Run ./zentrova.sh, from any folder or through a link to it of any name. Everything it"
-    echo "needs besides the C library (glibc 2.36 or newer, as in Debian 12) is in this folder;"
-    echo "nothing is installed."
-    echo
-    if [[ $arch_platform == handheld ]]; then
-        echo "This is the handheld's build: its Start button (joystick 0, button 8) ends the demo,"
-        echo "which otherwise ends by itself after 70 seconds and returns to the device's menu."
-    else
-        echo "It plays full screen; Escape, Return or closing the window end it, and it ends by"
-        echo "itself after 70 seconds. ./zentrova.sh --window [SCALE] plays it in a window SCALE"
-        echo "times the 320x240 screen; --help lists the options."
-    fi
-    echo
-    echo "./zentrova-capture renders the demo to PNG frames, the music to a WAV file, or both to"
-    echo "a video through ffmpeg, exact to the pixel and the sample: ./zentrova-capture --help."
-    echo
-    echo "Zentrova is under the licence in LICENSE; the libraries in lib/ are Debian 12's, each"
-    echo "under its own: lib/copyright/ holds the copyright file of each library's package."
+    awk -v version="$version" -v name="$arch_archive_name" -v seconds="$demo_seconds" \
+        -v playing="$texts/playing_$arch_platform.txt" '
+        function fill(line) {
+            gsub(/@VERSION@/, version, line)
+            gsub(/@ARCHIVE_NAME@/, name, line)
+            gsub(/@DEMO_SECONDS@/, seconds, line)
+            return line
+        }
+        $0 == "@PLAYING@" {
+            while ((getline line < playing) > 0) print fill(line)
+            next
+        }
+        { print fill($0) }' "$texts/README.txt"
 }
 
 work=$(mktemp -d)
