@@ -27,25 +27,26 @@ cc -shared -fPIC -O2 -Wall -Wextra -Werror -I"$root" "$root/bench/qemu_count_plu
 # Layer 0 is an empty stretch: what the marks themselves add to every stretch (own code).
 awk -v fps="$fps" '
     function ms(n) { return n / 200e3 }
-    FNR == NR { name[$2] = substr($0, index($0, $3)); next }
+    FNR == NR { name[$2] = substr($0, index($0, $3)); layers++; next }
     $1 == "layer" && $2 == 0 { mark = $4; next }
     $1 == "layer" { layer[$2] = $0; next }
     $1 == "frame" && $3 >= 0 {
-        own = $4 - 16 * mark; t = own + $5 + $6
-        frames++; sum += t; sum_own += own; sum_libc += $5; sum_other += $6
+        own = $4 - layers * mark; t = own + $5 + $6
+        if (!frames) first = $3
+        last = $3; frames++; sum += t; sum_own += own; sum_libc += $5; sum_other += $6
         if (t > busiest) { busiest = t; at = $3; b_own = own; b_libc = $5; b_other = $6 }
     }
     END {
         printf "Each layer at its busiest time (the demo played at %d fps)\n", fps
         printf "%-28s %8s %12s %12s %12s %12s %10s\n", "layer", "time", "own code", "C library", \
             "other libs", "total", "ms@200MHz"
-        for (l = 1; l <= 16; l++) {
+        for (l = 1; l <= layers; l++) {
             split(layer[l], f, " ")
             own = f[4] - mark; t = own + f[5] + f[6]
             printf "%-28s %8.0f %12.0f %12.0f %12.0f %12.0f %10.3f\n", l " " name[l], f[3], own, \
                 f[5], f[6], t, ms(t)
         }
-        printf "\nAll sixteen layers, %d frames from 400 to 70000 ms\n", frames
+        printf "\nAll %d layers, %d frames from %d to %d ms\n", layers, frames, first, last
         printf "%-22s %12s %12s %12s %12s %10s\n", "", "own code", "C library", "other libs", \
             "total", "ms@200MHz"
         printf "%-22s %12.0f %12.0f %12.0f %12.0f %10.3f\n", "busiest frame (" at ")", b_own, b_libc, \

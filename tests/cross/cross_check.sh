@@ -24,18 +24,13 @@ whole_capture)
     "$compare_frames" "$work/native" "$work/cross"
     ;;
 data_reproduced)
-    mkdir "$work/pictures"
-    "${qemu[@]}" "$tree/zentrova-picturegen" "$work/pictures"
-    "${qemu[@]}" "$tree/zentrova-composer" "$work/zentrova.xm"
-    count=0
-    for file in data/*; do
-        made="$work/pictures/$(basename "$file")"
-        [[ "$file" == *.xm ]] && made="$work/zentrova.xm"
-        cmp "$file" "$made"
-        count=$((count + 1))
-    done
-    [[ $count -eq 9 ]] || { echo "expected 9 files in data/, found $count"; exit 1; }
-    echo "data/: all $count files made byte for byte by the cross-built tools"
+    # Every file of data/ made byte for byte, and nothing made that data/ lacks.
+    mkdir "$work/made"
+    "${qemu[@]}" "$tree/zentrova-picturegen" "$work/made"
+    modules=(data/*.xm)
+    "${qemu[@]}" "$tree/zentrova-composer" "$work/made/$(basename "${modules[0]}")"
+    diff -r data "$work/made"
+    echo "data/: all $(find data -type f | wc -l) files made byte for byte by the cross-built tools"
     ;;
 music)
     # The cross-built mixer (32-bit on armel) must not click where the native one does not: no

@@ -27,8 +27,9 @@ if [[ -z "$sysroot" || ! -f "$sysroot/usr/include/stdio.h" ]]; then
 fi
 mkdir -p build
 ln -s "$(realpath "$sysroot")" build/armel-sysroot
+eval "$(scripts/arch_info.sh armel)"
 cmake -S . -B build/armel -DCMAKE_TOOLCHAIN_FILE=cmake/cross-toolchain.cmake \
-    -DZENTROVA_ARCH=armel -DZENTROVA_PLATFORM=handheld -DZENTROVA_WERROR=ON >/dev/null
+    -DZENTROVA_ARCH=armel -DZENTROVA_PLATFORM="$arch_platform" -DZENTROVA_WERROR=ON >/dev/null
 # The demo itself for ARM: SDL's and SDL_mixer's include folders and libraries found inside a
 # sysroot reached through this folder.
 cmake --build build/armel -j"$(nproc)" --target zentrova >/dev/null
