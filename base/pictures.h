@@ -34,5 +34,5 @@ class PictureSet {
     std::array<SDL_Surface*, kPictureCount> surfaces_{};
 };
 
-// The path the demo loads a picture from, relative to its working directory.
+// The path the demo loads a picture from: the picture's file in data_folder().
 std::string picture_path(Picture role);

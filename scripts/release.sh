@@ -4,9 +4,7 @@ usage() {
     cat <<'EOF'
 Usage: scripts/release.sh [--check]
 Makes dist/ with every download of the demo, for the version in CMakeLists.txt:
-  zentrova-VERSION-linux-x86_64.tar.gz   the demo for 64-bit PCs (scripts/bundle.sh amd64)
-  zentrova-VERSION-linux-arm64.tar.gz    for 64-bit ARM: Raspberry Pi OS, Linux handhelds
-  zentrova-VERSION-linux-armel.tar.gz    for the 32-bit ARM handheld
+  zentrova-VERSION-linux-NAME.tar.gz     the demo for each machine of scripts/architectures.txt
   zentrova-VERSION.html                  the web page as one file, to open from a disk
   zentrova-VERSION-web.zip               the web page for a server (build/web/)
   zentrova-VERSION-1440p60.mp4           the whole demo as a video, 1920x1440 at 60 fps

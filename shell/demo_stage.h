@@ -7,11 +7,11 @@
 #include "base/draw_context.h"
 #include "base/pictures.h"
 
-// The demo's start-up, in its fixed order: the pictures from the working directory's data
-// folder, then the block delay table, which takes the noise generator's first numbers, then the
-// greys mapped for the screen. The stage owns the generator, and nothing else draws from it. The
-// demo, the capture tool, the benchmark and the tests all start this way, so they all draw the same
-// frames.
+// The demo's start-up, in its fixed order: the pictures from the data folder (data_folder(),
+// which the platform's start-up may have chosen), then the block delay table, which takes the
+// noise generator's first numbers, then the greys mapped for the screen. The stage owns the
+// generator, and nothing else draws from it. The demo, the capture tool, the benchmark and the
+// tests all start this way, so they all draw the same frames.
 class DemoStage {
   public:
     // The screen may be null when no video mode could be set: the pictures and the table are
