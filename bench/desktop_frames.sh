@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Frame rate and CPU of the real demo on a desktop: under Xvfb at 1920x1080 with openbox, full
 # screen, from demo time 4400 for ten seconds (the static pass and the words, the busiest
-# frames). Frames are counted from the clock readings the ticks shim logs; CPU time comes from
+# frames). Frames are counted from the flips the ticks shim logs; CPU time comes from
 # /proc/PID/stat, for the demo and for the X server.
 #   bench/desktop_frames.sh DEMO TICKS_SHIM [DEMO ARGUMENTS...]
 # Run from the project root, where data/ is. Any SDL12COMPAT_* setting in the environment

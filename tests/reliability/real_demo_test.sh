@@ -17,8 +17,8 @@
 #   real_demo_test.sh MODE DEMO FIXTURES TICKS_SHIM AUDIO_SHIM [SPOIL | CASE]
 #   real_demo_test.sh same_as_capture DEMO FIXTURES TICKS_SHIM AUDIO_SHIM SCREEN_SHIM CAPTURE
 #                     COMPARE
-# Every run logs its clock readings through the ticks shim, so the script waits on the demo's
-# own frames rather than on the wall clock.
+# Every run logs its clock base and each frame it shows through the ticks shim, so the script
+# waits on the demo's own frames rather than on the wall clock.
 set -uo pipefail
 mode=$1
 demo=$(realpath "$2")
@@ -96,7 +96,7 @@ expect_clean_exit() {
 warnings() { grep '^zentrova: ' "$work/stderr"; }
 
 # Reads the ticks the shim handed to the demo: the first is the clock base's reading (demo time
-# 400), every later one a frame's. Checks that the demo times run on from 400 without going
+# 400), every later one that of a frame shown. Checks that the demo times run on from 400 without going
 # back and that the last frame is the first at 70000 or later. Sets wraps to the number of
 # times the raw counter went round.
 check_demo_times() {

@@ -1,12 +1,15 @@
-// Preloaded into the real demo so a test controls its millisecond clock. SDL_GetTicks as the
-// program sees it becomes, in unsigned 32-bit arithmetic,
+// Preloaded into the real demo so a test controls its millisecond clock and follows its frames.
+// SDL_GetTicks as the program sees it becomes, in unsigned 32-bit arithmetic,
 //     TICKS_SHIM_FROM + real ms since the program's first reading * TICKS_SHIM_SPEED
-// or, with TICKS_SHIM_ADVANCE, TICKS_SHIM_FROM + ADVANCE * (the program's readings so far), or,
-// with TICKS_SHIM_HOLD, TICKS_SHIM_FROM at the program's first reading (its clock base) and
-// FROM + HOLD ever after. So the counter can be started just short of its wrap, run faster
-// than real time, move in long stalls, or stand still at one demo time. Every value handed to the
-// program's own code (not to SDL's libraries or threads) is logged, one per line, to
-// TICKS_SHIM_LOG.
+// or, with TICKS_SHIM_ADVANCE, TICKS_SHIM_FROM at the program's first reading (its clock base)
+// and FROM + ADVANCE * (the frames shown so far + 1) after it, or, with TICKS_SHIM_HOLD,
+// TICKS_SHIM_FROM at the program's first reading and FROM + HOLD ever after. So the counter can
+// be started just short of its wrap, run faster than real time, move in long stalls from one
+// frame to the next, or stand still at one demo time.
+// A frame is an SDL_Flip, not a reading: however often the program reads the clock, the log
+// TICKS_SHIM_LOG holds the program's first reading (its clock base) and then, for every frame it
+// shows, the last reading it took before showing it, one per line. Only the program's own calls
+// on its main thread count, not those of SDL's libraries or threads.
 // Where the demo's clock would follow the sound it hears, the shim keeps the mixer's reports of
 // it from the demo (its post-mix hook is never installed), so the demo time is the wall clock
 // the shim makes, through the same clock as a silent run.
@@ -25,6 +28,7 @@
 namespace {
 
 using GetTicks = Uint32 (*)();
+using Flip = int (*)(SDL_Surface*);
 
 struct Shim {
     GetTicks real = nullptr;
@@ -35,6 +39,8 @@ struct Shim {
     Uint32 advance = 0;
     std::optional<Uint32> hold;
     Uint32 readings = 0;
+    Uint32 frames = 0;
+    Uint32 last_reading = 0;
     int log = -1;
     ElfW(Addr) program_start = 0;
     ElfW(Addr) program_end = 0;
@@ -87,19 +93,30 @@ Shim& shim() {
     return s;
 }
 
+void log_ticks(const Shim& s, Uint32 ticks) {
+    if (s.log >= 0) {
+        char line[16];
+        const int length = std::snprintf(line, sizeof line, "%u\n", ticks);
+        [[maybe_unused]] const ssize_t written = write(s.log, line, length);
+    }
+}
+
+// Whether the shim's caller is the program's own code on its main thread.
+bool called_by_program(const Shim& s, const void* caller) {
+    const auto address = reinterpret_cast<ElfW(Addr)>(caller);
+    return gettid() == s.main_thread && address >= s.program_start && address < s.program_end;
+}
+
 }  // namespace
 
 extern "C" Uint32 SDL_GetTicks() {
     Shim& s = shim();
-    const auto caller = reinterpret_cast<ElfW(Addr)>(__builtin_return_address(0));
-    const bool from_program =
-        gettid() == s.main_thread && caller >= s.program_start && caller < s.program_end;
+    const bool from_program = called_by_program(s, __builtin_return_address(0));
     Uint32 ticks = 0;
     if (s.hold) {
         ticks = s.from + (s.readings > 0 ? *s.hold : 0);
-        s.readings += from_program ? 1 : 0;
     } else if (s.advance > 0) {
-        ticks = s.from + s.advance * (from_program ? s.readings++ : s.readings);
+        ticks = s.from + (s.readings > 0 ? s.advance * (s.frames + 1) : 0);
     } else {
         // Counted from the program's own first reading, however long start-up took before it.
         if (from_program && !s.running) {
@@ -109,12 +126,24 @@ extern "C" Uint32 SDL_GetTicks() {
         const std::uint64_t elapsed = s.running ? static_cast<Uint32>(s.real() - s.real_start) : 0;
         ticks = s.from + static_cast<Uint32>(elapsed * s.speed);
     }
-    if (s.log >= 0 && from_program) {
-        char line[16];
-        const int length = std::snprintf(line, sizeof line, "%u\n", ticks);
-        [[maybe_unused]] const ssize_t written = write(s.log, line, length);
+    if (from_program) {
+        if (s.readings == 0) {
+            log_ticks(s, ticks);
+        }
+        ++s.readings;
+        s.last_reading = ticks;
     }
     return ticks;
+}
+
+extern "C" int SDL_Flip(SDL_Surface* screen) {
+    static const auto real = reinterpret_cast<Flip>(dlsym(RTLD_NEXT, "SDL_Flip"));
+    Shim& s = shim();
+    if (called_by_program(s, __builtin_return_address(0))) {
+        ++s.frames;
+        log_ticks(s, s.last_reading);
+    }
+    return real(screen);
 }
 
 extern "C" void Mix_SetPostMix(void (*)(void*, Uint8*, int), void*) {}

@@ -35,12 +35,12 @@ wait_until() {
     fail "no $awaited within $seconds seconds"
 }
 
-# The frames the demo has drawn so far, when it runs with the ticks shim logging to
-# $work/ticks: the first reading is its clock base, every later one a frame.
+# The frames the demo has shown so far, when it runs with the ticks shim logging to $work/ticks:
+# its first line is the clock base, every later one a frame (an SDL_Flip).
 frames_drawn() {
-    local readings
-    readings=$({ wc -l <"$work/ticks"; } 2>/dev/null || echo 0)
-    echo $((readings > 0 ? readings - 1 : 0))
+    local lines
+    lines=$({ wc -l <"$work/ticks"; } 2>/dev/null || echo 0)
+    echo $((lines > 0 ? lines - 1 : 0))
 }
 
 # The demo has finished its start-up once SDL's audio thread runs: audio opens after the video
