@@ -23,8 +23,11 @@ program=$root/build/fuzz/zentrova-fuzz-$target
 [[ -x "$program" ]] || { echo "bench/fuzz.sh: no fuzz target '$target'" >&2; exit 2; }
 folder=$root/build/fuzz-corpus/$target
 rm -rf "$folder/seeds"
-mkdir -p "$folder/found" "$root/tests/fuzz/regressions/$target"
+mkdir -p "$folder/found"
 "$root/tests/fuzz/make_seeds.sh" "$target" "$folder/seeds"
+corpus=("$folder/seeds")
+regressions=$root/tests/fuzz/regressions/$target
+[[ ! -d "$regressions" ]] || corpus+=("$regressions")
 mapfile -t options < <(fuzz_options "$target")
 # The run goes on past a finding (each is a file beside the corpus) and uses a copy of the
 # target, so that the tree can be rebuilt meanwhile.
@@ -32,8 +35,8 @@ cp "$program" "$folder/"
 status=0
 (cd "$folder" && "./zentrova-fuzz-$target" "${options[@]}" -fork=1 -ignore_crashes=1 \
     -ignore_ooms=1 -ignore_timeouts=1 -max_total_time=$((minutes * 60)) \
-    -artifact_prefix="$folder/" "$folder/found" "$folder/seeds" \
-    "$root/tests/fuzz/regressions/$target") >"$folder/log" 2>&1 || status=$?
+    -artifact_prefix="$folder/" "$folder/found" "${corpus[@]}") >"$folder/log" 2>&1 ||
+    status=$?
 grep -E '^#[0-9]+: cov:' "$folder/log" | tail -1
 findings=$(find "$folder" -maxdepth 1 -name 'crash-*' -o -maxdepth 1 -name 'leak-*' \
     -o -maxdepth 1 -name 'oom-*' -o -maxdepth 1 -name 'timeout-*' | sort)

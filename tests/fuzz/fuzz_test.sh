@@ -11,15 +11,17 @@ tree=$(realpath "$1")
 target=$2
 program=$tree/zentrova-fuzz-$target
 [[ -x "$program" ]] || fail "no $program: scripts/fuzz_build.sh builds it"
-declare -A new_inputs=([module]=1500 [picture]=20000 [capture-options]=50000 [data-folder]=50000)
+declare -A new_inputs=([module]=4000 [picture]=100000 [capture-options]=150000 [data-folder]=150000)
 "$root/tests/fuzz/make_seeds.sh" "$target" "$work/seeds"
-mkdir -p "$work/found" "$root/tests/fuzz/regressions/$target"
-seeds=$(find "$work/seeds" "$root/tests/fuzz/regressions/$target" -type f | wc -l)
+mkdir -p "$work/found"
+corpus=("$work/seeds")
+regressions=$root/tests/fuzz/regressions/$target
+[[ ! -d "$regressions" ]] || corpus+=("$regressions")
+seeds=$(find "${corpus[@]}" -type f | wc -l)
 mapfile -t options < <(fuzz_options "$target")
 # libFuzzer counts the corpus's runs among -runs.
 (cd "$work" && "$program" "${options[@]}" -seed=1 -runs=$((seeds + new_inputs[$target])) \
-    -artifact_prefix="$work/" "$work/found" "$work/seeds" \
-    "$root/tests/fuzz/regressions/$target") >"$work/log" 2>&1 || {
+    -artifact_prefix="$work/" "$work/found" "${corpus[@]}") >"$work/log" 2>&1 || {
     cat "$work/log"
     fail "$target: a finding (the input is printed above)"
 }
