@@ -4,7 +4,7 @@
 # cross-built architecture (arm64, armel: scripts/architectures.txt) with its release archive
 # for the tests labelled with its name (they run its programs under qemu-user and compare them
 # with the native ones), the web page for those labelled browser (headless Chromium), a plain
-# demo for the valgrind run.
+# demo for the valgrind run, the fuzz targets (clang's libFuzzer) for those labelled fuzz.
 # Arguments go to ctest, e.g. -L unit.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -22,6 +22,9 @@ for arch in $(scripts/arch_info.sh --cross); do
 done
 if grep -q '"browser"' <<<"$selected"; then
     ./scripts/web_build.sh
+fi
+if grep -q '"fuzz"' <<<"$selected"; then
+    ./scripts/fuzz_build.sh
 fi
 if grep -q '"reliability_demo_valgrind"' <<<"$selected"; then
     cmake --preset plain >/dev/null

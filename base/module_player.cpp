@@ -23,6 +23,17 @@ void configure_mixer(int sample_rate) {
     md_reverb = 0;
 }
 
+// libmikmod's lists of drivers and loaders live for the process, and a loader registered twice
+// makes its list a ring that the next registration walks for ever: a second player would hang.
+void register_once() {
+    static const bool registered = [] {
+        MikMod_RegisterDriver(&drv_nos);
+        MikMod_RegisterAllLoaders();
+        return true;
+    }();
+    static_cast<void>(registered);
+}
+
 }  // namespace
 
 ModulePlayer::Opened ModulePlayer::open(const std::string& module_path, int sample_rate,
@@ -33,8 +44,7 @@ ModulePlayer::Opened ModulePlayer::open(const std::string& module_path, int samp
         return Opened::ModuleFailed;
     }
     configure_mixer(sample_rate);
-    MikMod_RegisterDriver(&drv_nos);
-    MikMod_RegisterAllLoaders();
+    register_once();
     if (MikMod_Init("") != 0) {
         reason = MikMod_strerror(MikMod_errno);
         return Opened::PlayerFailed;

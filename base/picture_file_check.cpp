@@ -20,19 +20,26 @@ constexpr std::int64_t kMaxPictureSide = 4096;
 constexpr std::int64_t kMaxPictureBytes = kMaxPictureSide * kMaxPictureSide * 4;
 
 // A BMP file's first bytes: the file header and the start of the picture header.
-constexpr std::size_t kSizeFieldsEnd = 30;  // through the bits a pixel
-constexpr std::size_t kHeaderBytes = 34;    // through the compression
+constexpr std::size_t kPictureHeaderAt = 14;   // its size first
+constexpr std::size_t kOldSizeFieldsEnd = 26;  // through the bits a pixel, in the 12-byte header
+constexpr std::size_t kSizeFieldsEnd = 30;     // through the bits a pixel
+constexpr std::size_t kHeaderBytes = 34;       // through the compression
 using HeaderBytes = Uint8[kHeaderBytes];
 
 // Why a picture with these first `length` bytes is refused, or empty. Anything that is not a BMP
 // header is left to the loader, which says why it cannot read it.
 std::string header_refusal(const HeaderBytes& header, std::size_t length, std::int64_t file_size) {
-    if (length < kSizeFieldsEnd || header[0] != 'B' || header[1] != 'M') {
+    if (length < 2 || header[0] != 'B' || header[1] != 'M') {
         return {};
     }
     const auto u16 = [&](int at) { return std::uint32_t{header[at]} | header[at + 1] << 8; };
     const auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
-    const bool old_header = u32(14) == 12;  // 16-bit width and height
+    // A file cut inside the fields looked at here is no picture; the loader would read the
+    // missing sizes as whatever its reads left behind.
+    const bool old_header = length >= kPictureHeaderAt + 4 && u32(14) == 12;  // 16-bit sizes
+    if (length < (old_header ? kOldSizeFieldsEnd : kSizeFieldsEnd)) {
+        return "its header is cut short";
+    }
     // Later headers hold signed 32-bit sizes; a negative height means rows run top-down.
     const auto size_at = [&](int old_at, int at) {
         return old_header ? std::int64_t{u16(old_at)} : std::int64_t{std::int32_t(u32(at))};
@@ -41,11 +48,13 @@ std::string header_refusal(const HeaderBytes& header, std::size_t length, std::i
     const std::int64_t height = size_at(20, 22);
     const std::int64_t bits = old_header ? u16(24) : u16(28);
 
-    // Pictures of fewer than 8 bits a pixel are widened to one byte a pixel.
-    const std::int64_t bytes =
-        std::llabs(width) * std::llabs(height) * std::max<std::int64_t>(1, (bits + 7) / 8);
+    // Pictures of fewer than 8 bits a pixel are widened to one byte a pixel. The sides are
+    // checked first: two 32-bit sides and 65535 bits a pixel overflow any product of them.
+    const auto bytes = [&] {
+        return std::llabs(width) * std::llabs(height) * std::max<std::int64_t>(1, (bits + 7) / 8);
+    };
     if (std::llabs(width) > kMaxPictureSide || std::llabs(height) > kMaxPictureSide ||
-        bytes > kMaxPictureBytes) {
+        bytes() > kMaxPictureBytes) {
         return "its header claims " + std::to_string(std::llabs(width)) + "x" +
                std::to_string(std::llabs(height)) + " at " + std::to_string(bits) +
                " bits a pixel, more than any picture here can be (at most " +

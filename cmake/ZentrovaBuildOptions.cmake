@@ -16,6 +16,13 @@ if(ZENTROVA_SANITIZE)
   add_link_options("$<${sanitized}:-fsanitize=address,undefined>")
 endif()
 
+# The fuzz build (clang): every target gets libFuzzer's coverage hooks, and the fuzz targets in
+# tests/fuzz link its driver. It is sanitized too (ZENTROVA_SANITIZE).
+option(ZENTROVA_FUZZ "Build the fuzz targets with libFuzzer (clang only)" OFF)
+if(ZENTROVA_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # The release archives' programs name no folder of the machine that built them: source and
 # build folders are mapped to relative names wherever the compiler would write them (__FILE__,
 # debug information). The build tree is mapped last, so a tree inside the source folder takes

@@ -104,8 +104,12 @@ SDL_Surface* open_screen() {
     }
     end_at_once_when_display_closes();
     SDL_WM_SetCaption("Zentrova", "Zentrova");
-    return SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenBitsPerPixel,
-                            options.window ? 0 : SDL_FULLSCREEN);
+    SDL_Surface* screen = SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenBitsPerPixel,
+                                           options.window ? 0 : SDL_FULLSCREEN);
+    if (screen != nullptr && !options.window) {
+        fill_screen_without_window_manager();
+    }
+    return screen;
 }
 
 void show_frame(SDL_Surface* screen) {

@@ -10,6 +10,13 @@ namespace platform {
 // itself, and nothing is done here when it shows the demo through something else.
 void end_at_once_when_display_closes();
 
+// Full screen is asked of the window manager; on an X server without one (a kiosk, a machine
+// started straight into the demo) the window would stay 320x240 in the middle of the screen.
+// There the demo's window is made to cover the screen itself, and SDL letterboxes the picture
+// into it as it does in a window manager's full screen. Call once the full-screen video mode is
+// set; nothing is done on a display that is not X or where a window manager runs.
+void fill_screen_without_window_manager();
+
 // Why no display could be opened, naming the one the environment asked for, when SDL fell back
 // to its `driver` that shows nothing.
 const char* no_display_reason(const char* driver);

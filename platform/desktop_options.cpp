@@ -56,15 +56,14 @@ int refuse_scale(const char* scale) {
 }  // namespace
 
 std::optional<int> read_desktop_options(int argc, char** argv, DesktopOptions& options) {
+    // --help and --version are honoured once the whole line has been found good.
+    bool help = false;
+    bool version = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "--help") {
-            print_usage(stdout);
-            return 0;
-        }
-        if (argument == "--version") {
-            std::printf("zentrova %s\n", ZENTROVA_VERSION);
-            return 0;
+        if (argument == "--help" || argument == "--version") {
+            (argument == "--help" ? help : version) = true;
+            continue;
         }
         if (argument != "--window" || options.window) {
             return refuse("unexpected argument", argument);
@@ -78,6 +77,14 @@ std::optional<int> read_desktop_options(int argc, char** argv, DesktopOptions& o
             }
             options.window_scale = *scale;
         }
+    }
+    if (help) {
+        print_usage(stdout);
+        return 0;
+    }
+    if (version) {
+        std::printf("zentrova %s\n", ZENTROVA_VERSION);
+        return 0;
     }
     return std::nullopt;
 }

@@ -9,36 +9,11 @@ root=$PWD/build/wasm-mikmod
 prefix=$root/install
 mkdir -p "$root"
 
-# The machine's own Debian archive, as source entries in lists of our own, so the machine's apt
-# setup stays untouched.
-apt_options=(-o Dir::Etc::SourceList="$root/sources.list" -o Dir::Etc::SourceParts="$root/parts"
-    -o Dir::State::Lists="$root/lists" -o Dir::Cache="$root/cache")
-source_entries() {
-    rm -rf "$root/parts" && mkdir -p "$root/parts"
-    : >"$root/sources.list"
-    if [[ -f /etc/apt/sources.list ]]; then
-        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$root/sources.list"
-    fi
-    local list
-    for list in /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-        if [[ ! -f "$list" ]]; then
-            continue
-        elif [[ "$list" == *.list ]]; then
-            sed -n 's/^deb /deb-src /p' "$list" >"$root/parts/${list##*/}"
-        else
-            sed 's/^Types:.*/Types: deb-src/' "$list" >"$root/parts/${list##*/}"
-        fi
-    done
-}
 stamp=$(sha256sum "$script" | cut -d" " -f1)
 if [[ ! -f "$prefix/lib/libmikmod.a" || $(cat "$root/stamp" 2>/dev/null) != "$stamp" ]]; then
     echo "Building libmikmod for the page (once)" >&2
-    mkdir -p "$root/lists/partial" "$root/cache/archives/partial"
-    source_entries
-    apt-get "${apt_options[@]}" update -q >&2
-    rm -rf "$root/source" "$root/build"
-    (cd "$root" && apt-get "${apt_options[@]}" source --download-only libmikmod >&2)
-    dpkg-source -x "$root"/libmikmod_*.dsc "$root/source" >&2
+    rm -rf "$root/build"
+    scripts/mikmod_source.sh "$root"
     export NODE_PATH=/usr/share/nodejs
     drivers_off=()
     for driver in ALSA OSS PULSE SNDIO ESD NAS AF STDOUT PIPE AIFF WAV RAW OPENAL SDL; do

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "tests/capture/recording_folder.h"
@@ -38,7 +39,11 @@ TEST(CaptureFailures, BadArgumentsGetOneLineAndUsageWithStatusTwo) {
              {"--table", "--wav", "music.wav"},
              // AAC has no such rates; ffmpeg would move them to 8000 and 48000 Hz
              {"--video", "x.mp4", "--rate", "8001"},
-             {"--video", "x.mp4", "--rate", "47999"}}) {
+             {"--video", "x.mp4", "--rate", "47999"},
+             // --help and --version do not hide anything else on the line
+             {"--version", "--bogus"},
+             {"--bogus", "--help"},
+             {"--help", "--fps", "0"}}) {
         const RunResult run = folder.capture(args);
         SCOPED_TRACE(args.front() + " " + (args.size() > 1 ? args[1] : "") + " " +
                      (args.size() > 2 ? args[2] : ""));
@@ -46,6 +51,26 @@ TEST(CaptureFailures, BadArgumentsGetOneLineAndUsageWithStatusTwo) {
         EXPECT_EQ(run.err.rfind("zentrova-capture: ", 0), 0u) << run.err;
         EXPECT_NE(run.err.find("\nusage: zentrova-capture"), std::string::npos) << run.err;
     }
+    EXPECT_TRUE(folder.files().empty());
+}
+
+// --help and --version go with anything the capture takes, in any order.
+TEST(CaptureFailures, HelpAndVersionWithOtherOptions) {
+    const RecordingFolder folder;
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--help"},
+                                               {"--help", "--table"},
+                                               {"--frames", "x", "--help"},
+                                               {"--version", "--help"}}) {
+        const RunResult run = folder.capture(args);
+        SCOPED_TRACE(args.front() + " " + args.back());
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.rfind("usage: zentrova-capture", 0), 0u) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
+    const RunResult version = folder.capture({"--table", "--version"});
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_EQ(version.out, "zentrova-capture " ZENTROVA_VERSION "\n");
     EXPECT_TRUE(folder.files().empty());
 }
 
@@ -83,6 +108,11 @@ TEST(CaptureFailures, ActionableErrorsLeaveNoPartialOutput) {
          "for last; do :; done\ncat > /dev/null\n"
          "echo \"Error writing trailer of $last: No space left on device\" >&2\nexit 1\n",
          "Error writing trailer of clip.mp4: No space left on device"},
+        {"ffmpeg ends well having written nothing",
+         {"--video", "clip.mp4", "--to", "500"},
+         // Its output taken away where it has a name, left empty where it has none.
+         "for last; do :; done\n/bin/rm -f \"$last\" 2>/dev/null\n/bin/cat > /dev/null\nexit 0\n",
+         "ffmpeg wrote nothing to clip.mp4"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,12 +149,14 @@ TEST(CaptureFailures, VideoNeedsNoTemporaryFolder) {
 }
 
 // A failed write says why in the system's words and names the user's file, once; a failed
-// write of the table is a failure too.
+// write of the table is a failure too. A file size limit is met with SIGXFSZ at its default, as
+// a shell leaves it.
 TEST(CaptureFailures, FailedWritesGiveTheReason) {
     const RecordingFolder folder;
     RunSetup limited;
-    limited.file_size_limit = 64;  // smaller than any frame
+    limited.file_size_limit = 64;  // smaller than any frame, the WAV's header or the table
     const RunResult frames = folder.capture({"--frames", "frames", "--times", "400"}, limited);
+    EXPECT_EQ(frames.signal, 0);
     EXPECT_EQ(frames.status, 1);
     EXPECT_EQ(last_line(frames.err),
               "zentrova-capture: cannot write frames/t000400.png: File too large");
@@ -136,6 +168,18 @@ TEST(CaptureFailures, FailedWritesGiveTheReason) {
     EXPECT_EQ(old.status, 1);
     EXPECT_FALSE(std::filesystem::exists(folder / "old" / "new"));
     EXPECT_TRUE(std::filesystem::exists(folder / "old" / "keep"));
+
+    const RunResult wav = folder.capture({"--wav", "music.wav"}, limited);
+    EXPECT_EQ(wav.signal, 0);
+    EXPECT_EQ(wav.status, 1);
+    EXPECT_EQ(last_line(wav.err), "zentrova-capture: cannot write music.wav: File too large");
+    std::ofstream(folder / "table.txt").flush();
+    limited.stdout_file = (folder / "table.txt").string();
+    const RunResult table_limited = folder.capture({"--table"}, limited);
+    EXPECT_EQ(table_limited.signal, 0);
+    EXPECT_EQ(table_limited.status, 1);
+    EXPECT_EQ(last_line(table_limited.err),
+              "zentrova-capture: cannot write the table: File too large");
 
     RunSetup full;
     full.stdout_file = "/dev/full";
@@ -150,6 +194,37 @@ TEST(CaptureFailures, FailedWritesGiveTheReason) {
     EXPECT_EQ(table_closed.status, 1);
     EXPECT_NE(table_closed.err.find("cannot write the table: "), std::string::npos)
         << table_closed.err;
+}
+
+// A capture that fails after writing some frames takes them back: a folder it made goes with
+// them, a folder that was there keeps what it held. Under the limit the black frames before the
+// static fit and the static's do not.
+TEST(CaptureFailures, FailedCaptureTakesBackItsFrames) {
+    const RecordingFolder folder;
+    RunSetup limited;
+    limited.file_size_limit = 8192;
+    const std::vector<std::string> times = {"--times", "400,1000,2000,3000,5000"};
+    auto args = times;
+    args.insert(args.end(), {"--frames", "made/frames"});
+    const RunResult made = folder.capture(args, limited);
+    EXPECT_EQ(made.status, 1) << made.err;
+    EXPECT_NE(made.err.find(".png: File too large"), std::string::npos) << made.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "made")) << "the folders made for the frames";
+
+    const auto old = folder / "old";
+    std::filesystem::create_directory(old);
+    std::ofstream(old / "t001000.png") << "a frame from before";
+    std::ofstream(old / "notes.txt") << "the user's";
+    args = times;
+    args.insert(args.end(), {"--frames", "old"});
+    const RunResult existing = folder.capture(args, limited);
+    EXPECT_EQ(existing.status, 1) << existing.err;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(old)) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"notes.txt", "t001000.png"}));
 }
 
 // The latest demo time there is can be asked for like any other.

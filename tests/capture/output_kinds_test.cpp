@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <iterator>
+#include <string_view>
 
 #include "tests/capture/recording_folder.h"
 
@@ -45,7 +46,7 @@ struct KindCase {
     std::function<void(const RecordingFolder&)> prepare;
     std::vector<std::string> args;
     int status;
-    const char* said;  // in the one line printed on failure
+    const char* said;  // in the one line printed on failure (or in the summary)
     // Checks the outputs and names every file that may be in the folder afterwards (so a refused
     // run made no frames folder: it stopped before any work).
     std::function<std::vector<std::string>(const RecordingFolder&)> check;
@@ -101,7 +102,7 @@ const KindCase kCases[] = {
      },
      {"--wav", "music.wav"},
      0,
-     "",
+     "wrote music.wav; took",  // named alone: a device has no size to show
      [](const RecordingFolder& f) {
          EXPECT_TRUE(fs::is_character_file(f / "music.wav"));
          return std::vector<std::string>{"music.wav"};
@@ -178,7 +179,7 @@ TEST(OutputKinds, EachKindWrittenAsItShouldBeAndNothingElseMade) {
         c.prepare(folder);
         const RunResult run = folder.capture(c.args);
         EXPECT_EQ(run.status, c.status) << run.err;
-        if (c.status != 0) {
+        if (c.status != 0 || !std::string_view(c.said).empty()) {
             EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
         }
         EXPECT_EQ(folder.files(), c.check(folder));

@@ -78,6 +78,14 @@ void write_sparse(const fs::path& path, std::int32_t width, std::int32_t height,
     fs::resize_file(path, bmp.size() + rows);
 }
 
+// The header alone, cut inside its bits-a-pixel field: the loader would read the missing byte as
+// whatever its read left behind, and allocate the whole picture the sizes claim.
+void write_cut_header(const fs::path& path, std::int32_t width, std::int32_t height) {
+    std::vector<char> bmp = bmp_header(width, height, 8, 0, 0);
+    bmp.resize(29);
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bmp.data(), bmp.size());
+}
+
 struct HostileCase {
     const char* name;
     std::function<void(const fs::path& data)> make;  // spoils the folder
@@ -107,6 +115,11 @@ const HostileCase kCases[] = {
      "its header claims 16x4097", 1},
     {"sparse_2gb_32_bit", [](const fs::path& d) { write_sparse(title(d), 16383, 32768, 32); },
      "its header claims 16383x32768", 1},
+    {"sides_and_bits_past_64_bits",  // their product overflows any integer
+     [](const fs::path& d) { write_run_length(title(d), 0x7fffffff, 0x7fffffff, 0xffff, kRle8); },
+     "its header claims 2147483647x2147483647 at 65535 bits", 1},
+    {"header_cut_in_its_bits", [](const fs::path& d) { write_cut_header(title(d), 8192, 8192); },
+     "its header is cut short", 1},
     {"largest_accepted_rle8_4096_squared",
      [](const fs::path& d) { write_run_length(title(d), 4096, 4096, 8, kRle8); }, "", 0},
     {"fifo",

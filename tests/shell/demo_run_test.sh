@@ -3,8 +3,9 @@
 #   demo_run_test.sh DEMO MODE TICKS_SHIM
 # MODE: escape    Escape ends the demo at once (no more than two frames later), with status 0
 #       signal    SIGINT, SIGTERM and SIGHUP each end it the same way, with status 0
-#       options   --help prints the usage (status 0); any argument it does not take prints it
-#                 on stderr with status 2, before any window opens
+#       options   --help prints the usage and --version the version (status 0); any argument
+#                 it does not take, whatever comes with it, prints the usage on stderr with
+#                 status 2, before any window opens
 #       full      left alone it ends by itself after 70 seconds
 #       handoff   (the handheld build) at the end the process becomes the menu program, run in
 #                 its folder
@@ -64,13 +65,22 @@ signal)
 options)
     # No display is needed: the command line is read before SDL starts.
     unset DISPLAY
-    (cd "$root" && exec "$demo" --help) >"$work/stdout" 2>"$work/stderr"
-    status=$?
-    [[ $status -eq 0 ]] || fail "--help: status $status"
-    grep -q '^usage: zentrova \[--window \[SCALE\]\]' "$work/stdout" || fail "--help: no usage"
-    [[ ! -s "$work/stderr" ]] || fail "--help wrote to stderr: $(cat "$work/stderr")"
+    # --help and --version with anything the demo takes, in any order.
+    for line in "--help" "--window 2 --help" "--help --version" "--version --help"; do
+        # shellcheck disable=SC2086 # each line is the argument list itself
+        (cd "$root" && exec "$demo" $line) >"$work/stdout" 2>"$work/stderr"
+        status=$?
+        [[ $status -eq 0 ]] || fail "'$line': status $status"
+        grep -q '^usage: zentrova \[--window \[SCALE\]\]' "$work/stdout" || fail "'$line': no usage"
+        [[ ! -s "$work/stderr" ]] || fail "'$line' wrote to stderr: $(cat "$work/stderr")"
+    done
+    (cd "$root" && exec "$demo" --window --version) >"$work/stdout" 2>"$work/stderr" ||
+        fail "--window --version: status $?"
+    grep -q '^zentrova [0-9]' "$work/stdout" || fail "--window --version: no version"
+    # Anything it does not take is refused whatever comes with it, --help and --version too.
     bad_lines=("--bogus" "-h" "--window 0" "--window 9" "--window x" "--window 2.5"
-        "--window 3 extra" "--window --window" "--help=1")
+        "--window 3 extra" "--window --window" "--help=1" "--version --bogus" "--bogus --version"
+        "--help --bogus" "--help --window 0")
     for line in "${bad_lines[@]}"; do
         # shellcheck disable=SC2086 # each line is the argument list itself
         (cd "$root" && exec "$demo" $line) >"$work/stdout" 2>"$work/stderr"
@@ -80,7 +90,7 @@ options)
         [[ ! -s "$work/stdout" ]] || fail "'$line' wrote to stdout"
         [[ ! -s "$work/ticks" ]] || fail "'$line': the demo started"
     done
-    echo "--help: usage, status 0; ${#bad_lines[@]} bad command lines: usage on stderr, status 2"
+    echo "--help, --version: status 0; ${#bad_lines[@]} bad command lines: usage on stderr, status 2"
     ;;
 full)
     start_x

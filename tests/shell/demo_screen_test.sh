@@ -4,6 +4,8 @@
 #   demo_screen_test.sh DEMO MODE TICKS_SHIM CAPTURE SCREEN_CHECK
 # MODE: fullscreen  full screen on a 1366x768 display: the picture letterboxed at 3.2 times,
 #                   sharp; and the loop paced by the display rather than running flat out
+#       fullscreen_bare  the same on an X server with no window manager at all (a kiosk, a
+#                   machine started straight into the demo)
 #       window      --window (three times, 960x720) and --window 2 (640x480), captioned
 #                   "Zentrova"
 # The demo's clock is held at one demo time, so it draws the same frame over and over. The
@@ -73,9 +75,9 @@ shoot_window() { import -window "$1" "$2"; }
     >/dev/null 2>&1 || fail "the capture tool failed"
 
 case "$mode" in
-fullscreen)
+fullscreen | fullscreen_bare)
     start_x 1366x768
-    start_window_manager
+    [[ $mode == fullscreen_bare ]] || start_window_manager
     demo_args=()
     compare_at_times 1366x768 shoot_screen
     # Paced by the display: over its first seconds, no more frames than a 60 Hz display shows

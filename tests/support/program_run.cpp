@@ -28,8 +28,9 @@ namespace {
         close(file);
     }
     if (setup.file_size_limit > 0) {
-        // Writes past the limit then fail with EFBIG instead of ending the program.
-        signal(SIGXFSZ, SIG_IGN);
+        // SIGXFSZ at its default, as a shell leaves it: a write past the limit ends a program
+        // that does not see to it itself.
+        signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{static_cast<rlim_t>(setup.file_size_limit),
                            static_cast<rlim_t>(setup.file_size_limit)};
         setrlimit(RLIMIT_FSIZE, &limit);

@@ -199,6 +199,11 @@ std::optional<CaptureOptions> parse_capture_options(const std::vector<std::strin
     ParseState state;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        // Honoured once the whole line has been found good.
+        if (arg == "--help" || arg == "--version") {
+            (arg == "--help" ? state.options.help : state.options.version) = true;
+            continue;
+        }
         if (arg != "--table" && !takes_value(arg)) {
             error = "unknown argument '" + arg + "'";
             return std::nullopt;

@@ -21,10 +21,13 @@ struct CaptureOptions {
     int sample_rate = 44100;   // of the WAV and the video's sound
     int scale = 3;             // the video's pixels per screen pixel, each way
     bool print_table = false;  // print the block delay table and exit
+    bool help = false;         // print the usage and exit, once the rest is found good
+    bool version = false;      // print the version and exit, likewise
 };
 
-// Parses the command line. On a bad argument returns nothing and sets a one-line reason.
-// Only the text is looked at here; check_distinct_outputs looks at the files.
+// Parses the command line. On a bad argument returns nothing and sets a one-line reason, whatever
+// else is given (--help and --version too). Only the text is looked at here;
+// check_distinct_outputs looks at the files.
 std::optional<CaptureOptions> parse_capture_options(const std::vector<std::string>& args,
                                                     std::string& error);
 

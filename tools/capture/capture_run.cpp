@@ -1,6 +1,7 @@
 #include "tools/capture/capture_run.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "base/picture_catalogue.h"
 #include "tools/capture/capture_summary.h"
@@ -65,10 +67,23 @@ struct PendingOutputs {
     std::optional<PendingFile> video_sound;  // the music under the video's frames
     std::string ffmpeg;
     std::vector<std::filesystem::path> made_folders;  // the frames' folder and any made for it
+    std::set<std::string> older_frames;  // the frames' names that were there before the capture
 };
 
-// Removes the folders made for the frames, deepest first, as long as they are empty.
-void remove_made_folders(const PendingOutputs& outputs) {
+// Undoes what a failed capture did to the frames' folder: removes the frames it wrote under new
+// names (those it wrote over older ones stay, whole), then the folders it made, deepest first, as
+// long as they are empty.
+void remove_written_frames(const CaptureOptions& options, const FrameSpan& span,
+                           const PendingOutputs& outputs) {
+    if (options.frames_dir.empty()) {
+        return;
+    }
+    for (std::size_t i = span.first; i < span.end; ++i) {
+        const std::int32_t demo_time = options.schedule[i];
+        if (!outputs.older_frames.contains(frame_name(demo_time))) {
+            unlink(frame_path(options.frames_dir, demo_time).c_str());
+        }
+    }
     for (const auto& folder : outputs.made_folders) {
         if (rmdir(folder.c_str()) != 0) {
             break;
@@ -76,18 +91,21 @@ void remove_made_folders(const PendingOutputs& outputs) {
     }
 }
 
-// Frames an earlier capture left in the folder: a capture at another rate would mix with them.
-std::size_t older_frames(const std::string& dir) {
-    std::size_t count = 0;
+// The frames an earlier capture left in the folder: a capture at another rate would mix with
+// them.
+std::set<std::string> older_frames(const std::string& dir) {
+    std::set<std::string> names;
     std::error_code failure;
     for (const auto& entry : std::filesystem::directory_iterator(dir, failure)) {
         // A frame's name is the one frame_name gives its demo time.
         const std::string name = entry.path().filename().string();
         std::int32_t demo_time = 0;
-        count += std::sscanf(name.c_str(), "t%d.png", &demo_time) == 1 &&
-                 frame_name(demo_time) == name;
+        if (std::sscanf(name.c_str(), "t%d.png", &demo_time) == 1 &&
+            frame_name(demo_time) == name) {
+            names.insert(name);
+        }
     }
-    return count;
+    return names;
 }
 
 // Makes the frames' folder if it is not there yet, and checks that frames can be made in it.
@@ -98,7 +116,8 @@ bool prepare_frames_folder(const std::string& dir, PendingOutputs& outputs, std:
          folder = folder.parent_path()) {
         outputs.made_folders.push_back(folder);
     }
-    if (const std::size_t older = older_frames(dir); older > 0) {
+    outputs.older_frames = older_frames(dir);
+    if (const std::size_t older = outputs.older_frames.size(); older > 0) {
         std::fprintf(stderr,
                      "zentrova-capture: %s already holds %zu frame%s from before; those at the "
                      "demo times of this capture are replaced, the others stay\n",
@@ -216,25 +235,35 @@ bool write_frames(const CaptureOptions& options, const FrameSpan& span,
     return true;
 }
 
-bool commit(std::optional<PendingFile>& file, CaptureSummary& summary, std::string& error) {
+// Puts a finished output under its name. A file that the writer left empty or took away is a
+// failure (ffmpeg can end with status 0 having written nothing); a device or FIFO has no size to
+// check or show.
+bool commit(std::optional<PendingFile>& file, const char* writer, CaptureSummary& summary,
+            std::string& error) {
     if (!file) {
         return true;
     }
-    std::error_code ignored;
-    std::uintmax_t bytes = std::filesystem::file_size(file->path(), ignored);
-    if (bytes == static_cast<std::uintmax_t>(-1)) {
-        bytes = 0;  // a device or FIFO has no size to show
+    struct stat info {};
+    const bool found = stat(file->path().c_str(), &info) == 0;
+    const bool regular = found && S_ISREG(info.st_mode);
+    if (!found || (regular && info.st_size == 0)) {
+        error = std::string(writer) + " wrote nothing to " + file->shown_name();
+        return false;
     }
     if (!file->commit(error)) {
         return false;
     }
-    summary.outputs.push_back({file->shown_name(), bytes});
+    summary.outputs.push_back(
+        {file->shown_name(), regular ? std::optional<std::uintmax_t>(info.st_size) : std::nullopt});
     return true;
 }
 
 }  // namespace
 
 int run_capture(const CaptureOptions& options) {
+    // Past a file size limit (ulimit -f) a write fails with "File too large" and is reported as
+    // any failed write is; by default the signal would end the capture without a word.
+    signal(SIGXFSZ, SIG_IGN);
     if (options.print_table) {
         const HeadlessDemo demo;
         std::string error;
@@ -246,9 +275,9 @@ int run_capture(const CaptureOptions& options) {
     const FrameSpan span = frames_between(options.schedule, options.from, options.to);
     std::string error;
     PendingOutputs outputs;
-    // No empty folder stays behind a failure.
-    const auto failed = [&outputs](const std::string& error) {
-        remove_made_folders(outputs);
+    // Nothing of the frames stays behind a failure.
+    const auto failed = [&](const std::string& error) {
+        remove_written_frames(options, span, outputs);
         return fail(error);
     };
     if (!reserve_outputs(options, outputs, error) || !write_music(options, span, outputs, error)) {
@@ -263,7 +292,8 @@ int run_capture(const CaptureOptions& options) {
     if (wants_frames && !write_frames(options, span, outputs, summary, error)) {
         return failed(error);
     }
-    if (!commit(outputs.video, summary, error) || !commit(outputs.wav, summary, error)) {
+    if (!commit(outputs.video, "ffmpeg", summary, error) ||
+        !commit(outputs.wav, "the music renderer", summary, error)) {
         return failed(error);
     }
     const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - started;

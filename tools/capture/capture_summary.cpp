@@ -41,8 +41,11 @@ std::string summary_line(const CaptureSummary& summary) {
     }
     std::string line = text;
     for (std::size_t i = 0; i < summary.outputs.size(); ++i) {
-        line += (i == 0 ? "; wrote " : ", ") + summary.outputs[i].name + " (" +
-                human_size(summary.outputs[i].bytes) + ")";
+        const CaptureSummary::Output& output = summary.outputs[i];
+        line += (i == 0 ? "; wrote " : ", ") + output.name;
+        if (output.bytes) {
+            line += " (" + human_size(*output.bytes) + ")";
+        }
     }
     std::snprintf(text, sizeof text, "; took %.1f s", summary.seconds_taken);
     return line + text;

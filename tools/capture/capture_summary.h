@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,14 +14,14 @@ struct CaptureSummary {
     double music_seconds = 0;  // the WAV's length, when only a WAV is made
     struct Output {
         std::string name;
-        std::uintmax_t bytes;
+        std::optional<std::uintmax_t> bytes;  // none for a device or FIFO
     };
     std::vector<Output> outputs;
     double seconds_taken = 0;
 };
 
 // For example: "4177 frames (demo time 400 to 70000 ms), 69.62 s at 60 fps; wrote zentrova.mp4
-// (31.2 MB); took 28.4 s".
+// (31.2 MB); took 28.4 s". A device or FIFO is named alone: "wrote /dev/null".
 std::string summary_line(const CaptureSummary& summary);
 
 // A byte count for people: "812 B", "14.7 kB", "31.2 MB", "1.40 GB".

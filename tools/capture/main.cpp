@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "base/data_folder.h"
@@ -16,14 +15,6 @@ int main(int argc, char** argv) {
     // of the heap goes back to the kernel each time and faults back in for the next frame, which
     // cost more system time than writing the files; 64 MB of slack keeps it.
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    if (argc == 2 && argv[1] == std::string_view("--help")) {
-        std::fputs(kCaptureUsage, stdout);
-        return 0;
-    }
-    if (argc == 2 && argv[1] == std::string_view("--version")) {
-        std::printf("zentrova-capture %s\n", ZENTROVA_VERSION);
-        return 0;
-    }
     std::string error;
     const auto options =
         parse_capture_options(std::vector<std::string>(argv + 1, argv + argc), error);
@@ -31,6 +22,14 @@ int main(int argc, char** argv) {
     if (!options || !check_distinct_outputs(*options, error)) {
         std::fprintf(stderr, "zentrova-capture: %s\n%s", error.c_str(), kCaptureUsage);
         return 2;
+    }
+    if (options->help) {
+        std::fputs(kCaptureUsage, stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("zentrova-capture %s\n", ZENTROVA_VERSION);
+        return 0;
     }
     // Without any data folder every frame would be black and the music silent; the block delay
     // table alone needs no data.

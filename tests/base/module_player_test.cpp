@@ -1,0 +1,35 @@
+// The direct module player opened more than once in one process, as the web page's test switch
+// and start-up may: libmikmod's loaders are registered once, or the second open would hang.
+#include "base/module_player.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 8000;
+constexpr std::int64_t kFrames = kRate;  // a second
+
+std::vector<std::int16_t> first_second(ModulePlayer& player) {
+    std::string reason;
+    EXPECT_EQ(player.open(ZENTROVA_SOURCE_DIR "/data/zentrova.xm", kRate, reason),
+              ModulePlayer::Opened::Playing)
+        << reason;
+    std::vector<std::int16_t> samples(2 * kFrames);
+    EXPECT_EQ(player.render(samples.data(), kFrames), kFrames);
+    player.close();
+    return samples;
+}
+
+TEST(ModulePlayer, OpensAgainWithTheSameSound) {
+    ModulePlayer first;
+    const std::vector<std::int16_t> once = first_second(first);
+    EXPECT_EQ(first_second(first), once);
+    ModulePlayer second;
+    EXPECT_EQ(first_second(second), once);
+}
+
+}  // namespace
