@@ -63,9 +63,9 @@ void read_buttons() {
         }
         const bool pressed = (now >> button & 1) != 0;
         SDL_Event event;
-        event.jbutton = SDL_JoyButtonEvent{pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP, 0,
-                                           static_cast<Uint8>(button),
-                                           pressed ? SDL_PRESSED : SDL_RELEASED};
+        event.jbutton =
+            SDL_JoyButtonEvent{pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP, 0,
+                               static_cast<Uint8>(button), pressed ? SDL_PRESSED : SDL_RELEASED};
         SDL_PushEvent(&event);
     }
 }
@@ -85,8 +85,9 @@ namespace platform {
 SDL_Surface* open_screen() {
     const int device = open(gp2x::kDisplayDevice, O_RDWR | O_CLOEXEC);
     if (device < 0) {
-        SDL_SetError((std::string("cannot open ") + gp2x::kDisplayDevice + ": " +
-                      std::strerror(errno)).c_str());
+        SDL_SetError(
+            (std::string("cannot open ") + gp2x::kDisplayDevice + ": " + std::strerror(errno))
+                .c_str());
         return nullptr;
     }
     void* mapped = mmap(nullptr, kDisplayBytes, PROT_READ | PROT_WRITE, MAP_SHARED, device, 0);
@@ -94,8 +95,9 @@ SDL_Surface* open_screen() {
     // The mapping stays when the file is closed.
     close(device);
     if (mapped == MAP_FAILED) {
-        SDL_SetError((std::string("cannot map ") + gp2x::kDisplayDevice + ": " +
-                      std::strerror(map_error)).c_str());
+        SDL_SetError(
+            (std::string("cannot map ") + gp2x::kDisplayDevice + ": " + std::strerror(map_error))
+                .c_str());
         return nullptr;
     }
     SDL_Surface* screen =

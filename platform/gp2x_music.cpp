@@ -1,9 +1,9 @@
 // The music on the console: the shared module player (base/module_player) renders the module in
 // the console's format (11025 Hz, 16-bit stereo) and the frame loop writes it into /dev/dsp
-// (OSS), keeping the device about four fragments, the specification's 4096-sample buffer, ahead
+// (OSS), keeping the device about four fragments, the handheld's 4096-sample buffer, ahead
 // of the clock; no thread. The device is set up as the console's driver wants it (the fragments
 // before anything is written), opened once and closed at the end. The demo's clock is the wall
-// clock alone, as the specification's is.
+// clock alone, as on the console's SDL port.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -35,9 +35,10 @@ constexpr platform::AudioFormat kFormat = platform::kHandheldAudio;
 constexpr int kFragmentShift = 12;
 constexpr int kFragmentFrames = (1 << kFragmentShift) / 4;
 constexpr int kDeviceFragments = 8;
-// How far ahead of the clock the device is kept: the specification's buffer, four fragments.
+// How far ahead of the clock the device is kept: the handheld's buffer, four fragments.
 constexpr std::int64_t kAheadFrames = kFormat.buffer_samples;
-static_assert(kAheadFrames % kFragmentFrames == 0 && kAheadFrames < kDeviceFragments * kFragmentFrames);
+static_assert(kAheadFrames % kFragmentFrames == 0 &&
+              kAheadFrames < kDeviceFragments * kFragmentFrames);
 
 ModulePlayer player;
 int device = -1;
@@ -88,7 +89,8 @@ void keep_sound_ahead(Uint32 ticks) {
         clock_start = ticks;
     }
     const std::int64_t due =
-        kAheadFrames + std::int64_t{static_cast<Uint32>(ticks - *clock_start)} * kFormat.rate / 1000;
+        kAheadFrames +
+        std::int64_t{static_cast<Uint32>(ticks - *clock_start)} * kFormat.rate / 1000;
     while (playing && frames_written < due) {
         write_fragment();
     }

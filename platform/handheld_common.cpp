@@ -2,7 +2,7 @@
 // one on the console's bare system (gp2x.cpp). No command line; the frames loop on the program's
 // own thread; and the end, the hand-off to the console's menu program. Both play the music in
 // the console's format (kHandheldAudio) with the wall clock alone as the demo's clock, the
-// specification's timing: music_heard() says nothing on either.
+// handheld's own timing: music_heard() says nothing on either.
 #include <unistd.h>
 
 #include "platform/platform.h"

@@ -65,12 +65,18 @@ static int exec_tried;
 /* The kernel's error as newlib numbers it: the same up to 34, not all above. */
 static int newlib_errno(long linux_errno) {
     switch (linux_errno) {
-        case 36: return ENAMETOOLONG;
-        case 38: return ENOSYS;
-        case 39: return ENOTEMPTY;
-        case 40: return ELOOP;
-        case 75: return EOVERFLOW;
-        default: return (int)linux_errno;
+        case 36:
+            return ENAMETOOLONG;
+        case 38:
+            return ENOSYS;
+        case 39:
+            return ENOTEMPTY;
+        case 40:
+            return ELOOP;
+        case 75:
+            return EOVERFLOW;
+        default:
+            return (int)linux_errno;
     }
 }
 
@@ -88,11 +94,9 @@ static long linux_open_flags(int flags) {
         int newlib;
         long linux;
     } kFlags[] = {
-        {O_CREAT, LINUX_O_CREAT},       {O_EXCL, LINUX_O_EXCL},
-        {O_NOCTTY, LINUX_O_NOCTTY},     {O_TRUNC, LINUX_O_TRUNC},
-        {O_APPEND, LINUX_O_APPEND},     {O_NONBLOCK, LINUX_O_NONBLOCK},
-        {O_SYNC, LINUX_O_SYNC},         {O_DIRECTORY, LINUX_O_DIRECTORY},
-        {O_NOFOLLOW, LINUX_O_NOFOLLOW},
+        {O_CREAT, LINUX_O_CREAT}, {O_EXCL, LINUX_O_EXCL},           {O_NOCTTY, LINUX_O_NOCTTY},
+        {O_TRUNC, LINUX_O_TRUNC}, {O_APPEND, LINUX_O_APPEND},       {O_NONBLOCK, LINUX_O_NONBLOCK},
+        {O_SYNC, LINUX_O_SYNC},   {O_DIRECTORY, LINUX_O_DIRECTORY}, {O_NOFOLLOW, LINUX_O_NOFOLLOW},
     };
     long linux_flags = flags & O_ACCMODE;
     for (unsigned i = 0; i < sizeof kFlags / sizeof kFlags[0]; ++i) {

@@ -31,22 +31,22 @@
 #define OABI_LAST_NUMBER 238
 
 /* One call with six word arguments (those a call does not take are ignored). */
-#define OABI_CALL(number, a, b, c, d, e, f)                                                  \
-    __extension__({                                                                          \
-        _Static_assert((number) >= 1 && (number) <= OABI_LAST_NUMBER,                        \
-                       "not in the console's system-call table");                            \
-        register long oabi_r0 __asm__("r0") = (long)(a);                                     \
-        register long oabi_r1 __asm__("r1") = (long)(b);                                     \
-        register long oabi_r2 __asm__("r2") = (long)(c);                                     \
-        register long oabi_r3 __asm__("r3") = (long)(d);                                     \
-        register long oabi_r4 __asm__("r4") = (long)(e);                                     \
-        register long oabi_r5 __asm__("r5") = (long)(f);                                     \
-        __asm__ volatile("swi %[swi]"                                                        \
-                         : "+r"(oabi_r0)                                                     \
-                         : [swi] "i"(0x900000 + (number)), "r"(oabi_r1), "r"(oabi_r2),       \
-                           "r"(oabi_r3), "r"(oabi_r4), "r"(oabi_r5)                          \
-                         : "memory", "cc");                                                  \
-        oabi_r0;                                                                             \
+#define OABI_CALL(number, a, b, c, d, e, f)                                            \
+    __extension__({                                                                    \
+        _Static_assert((number) >= 1 && (number) <= OABI_LAST_NUMBER,                  \
+                       "not in the console's system-call table");                      \
+        register long oabi_r0 __asm__("r0") = (long)(a);                               \
+        register long oabi_r1 __asm__("r1") = (long)(b);                               \
+        register long oabi_r2 __asm__("r2") = (long)(c);                               \
+        register long oabi_r3 __asm__("r3") = (long)(d);                               \
+        register long oabi_r4 __asm__("r4") = (long)(e);                               \
+        register long oabi_r5 __asm__("r5") = (long)(f);                               \
+        __asm__ volatile("swi %[swi]"                                                  \
+                         : "+r"(oabi_r0)                                               \
+                         : [swi] "i"(0x900000 + (number)), "r"(oabi_r1), "r"(oabi_r2), \
+                           "r"(oabi_r3), "r"(oabi_r4), "r"(oabi_r5)                    \
+                         : "memory", "cc");                                            \
+        oabi_r0;                                                                       \
     })
 #define OABI_CALL0(number) OABI_CALL(number, 0, 0, 0, 0, 0, 0)
 #define OABI_CALL1(number, a) OABI_CALL(number, a, 0, 0, 0, 0, 0)

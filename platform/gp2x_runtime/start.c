@@ -27,9 +27,9 @@ __asm__(
     "_start:\n"
     "    mov fp, #0\n"
     "    mov lr, #0\n"
-    "    ldr r0, [sp]\n"            /* argc */
-    "    add r1, sp, #4\n"          /* argv */
-    "    add r2, r1, r0, lsl #2\n"  /* envp: past argv and its NULL */
+    "    ldr r0, [sp]\n"           /* argc */
+    "    add r1, sp, #4\n"         /* argv */
+    "    add r2, r1, r0, lsl #2\n" /* envp: past argv and its NULL */
     "    add r2, r2, #4\n"
     "    bic sp, sp, #7\n"
     "    bl gp2x_start\n"

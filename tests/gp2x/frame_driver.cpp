@@ -83,9 +83,9 @@ void make_fifo(const std::string& path) {
 }
 
 void write_word(int fd, std::uint32_t word) {
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
-                                   static_cast<std::uint8_t>(word >> 16),
-                                   static_cast<std::uint8_t>(word >> 24)};
+    const std::uint8_t bytes[4] = {
+        static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
+        static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 24)};
     if (write(fd, bytes, sizeof bytes) != static_cast<ssize_t>(sizeof bytes)) {
         fail(std::string("cannot write to a FIFO: ") + std::strerror(errno));
     }
@@ -182,7 +182,8 @@ int main(int argc, char** argv) {
         ++separator;
     }
     if (separator < 3 || separator > 4 || separator + 2 >= argc) {
-        std::fprintf(stderr, "usage: gp2x-frame-driver ROOT SCHEDULE [STRACE_LOG] -- EMULATOR... PROGRAM\n");
+        std::fprintf(
+            stderr, "usage: gp2x-frame-driver ROOT SCHEDULE [STRACE_LOG] -- EMULATOR... PROGRAM\n");
         return 2;
     }
     const std::string root = argv[1];
@@ -253,7 +254,8 @@ int main(int argc, char** argv) {
     if (!WIFEXITED(program.status) || WEXITSTATUS(program.status) != 0) {
         fail("the program ended with status " + std::to_string(program.status));
     }
-    std::printf("%zu frames from demo time %d to %d shown on the display, %zu differ from the capture's\n",
-                shown, times.front(), times.back(), differing);
+    std::printf(
+        "%zu frames from demo time %d to %d shown on the display, %zu differ from the capture's\n",
+        shown, times.front(), times.back(), differing);
     return differing == 0 && shown == times.size() ? 0 : 1;
 }
