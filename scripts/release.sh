@@ -7,6 +7,8 @@ Makes dist/ with every download of the demo, for the version in CMakeLists.txt:
   zentrova-VERSION-linux-x86_64.tar.gz   the demo for 64-bit PCs (scripts/bundle.sh amd64)
   zentrova-VERSION-linux-arm64.tar.gz    for 64-bit ARM: Raspberry Pi OS, Linux handhelds
   zentrova-VERSION-linux-armel.tar.gz    for the 32-bit ARM handheld
+  zentrova-VERSION-gp2x.zip              for the GP2X console itself (F100/F200): its folder
+                                         goes on the SD card (scripts/bundle_console.sh)
   zentrova-VERSION.html                  the web page as one file, to open from a disk
   zentrova-VERSION-web.zip               the web page for a server (build/web/)
   zentrova-VERSION-1440p60.mp4           the whole demo as a video, 1920x1440 at 60 fps
