@@ -61,10 +61,11 @@ FrameSchedule schedule_named(const std::string& name) {
         fail("unknown schedule " + name);
     }
     FrameSchedule times = schedule_at_fps(60);
+    const std::int32_t last = times.back();
     for (const LayerRow& row : kLayerTable) {
         for (const std::int32_t edge : {row.window.start, row.window.end}) {
             for (const std::int32_t time : {edge - 1, edge}) {
-                if (time >= timeline::kMusicStart && time < times.back()) {
+                if (time >= timeline::kMusicStart && time < last) {
                     times.push_back(time);
                 }
             }
