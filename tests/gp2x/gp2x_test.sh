@@ -15,6 +15,9 @@
 #   pictures         the picture harness, driven frame by frame at the capture's 60 fps schedule
 #                    and at every layer window's edges: each frame equals the capture's, and the
 #                    sound too
+#   alignment        the picture harness through the whole demo at 10 fps with its music: no
+#                    halfword or word is loaded or stored at a misaligned address (the console
+#                    does not trap them but rotates the data, where qemu does what later cores do)
 #   start            Start (button 8) at the sixth read of /dev/GPIO ends the run within the frame
 #   no_dsp           without /dev/dsp: a warning, nothing played, the frames (10 fps) unchanged
 #   no_gpio          without /dev/GPIO: the demo runs to its end and the menu
@@ -127,6 +130,19 @@ pictures)
     strace_check "$work/strace.txt" menu
     "$capture" --wav "$work/capture.wav" --rate 11025 >/dev/null
     python3 "$here/sound_check.py" "$work/root/dev/dsp" "$work/capture.wav"
+    ;;
+alignment)
+    make_root "$work/root"
+    rm "$work/root/dev/GPIO"
+    clock_file 10 >"$work/root/dev/zentrova-clock"
+    cc -shared -fPIC -O2 -Wall -Wextra -Werror "$here/misaligned_plugin.c" -o "$work/misaligned.so"
+    status=0
+    "${emulator[@]}" -L "$work/root" -plugin "$work/misaligned.so" -d plugin -D "$work/accesses.txt" \
+        "$clocked" || status=$?
+    cat "$work/accesses.txt"
+    [[ $status -eq 0 ]] || fail "the program ended with status $status"
+    grep -q " memory accesses, 0 misaligned$" "$work/accesses.txt" || fail "misaligned accesses"
+    [[ -s "$work/root/dev/dsp" ]] || fail "no music was played"
     ;;
 start)
     make_root "$work/root"
