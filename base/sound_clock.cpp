@@ -24,7 +24,8 @@ std::int32_t SoundClock::demo_time(Uint32 ticks, const std::optional<SoundReport
         return last_time_;
     }
     const std::int32_t previous = last_time_;
-    const std::int32_t wall_step = std::max(static_cast<std::int32_t>(ticks - last_ticks_), 0);
+    const std::int32_t wall_step =
+        std::max<std::int32_t>(static_cast<std::int32_t>(ticks - last_ticks_), 0);
     last_ticks_ = ticks;
     if (!report) {
         // The sound went away after it had been heard: the wall clock carries on from here.

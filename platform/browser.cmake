@@ -1,6 +1,6 @@
 # The demo as a web page, built with emscripten (scripts/web_build.sh sets this up).
-# The page draws through its own SDL subset (platform/browser_sdl) and plays the module with
-# libmikmod built for the page, found under ZENTROVA_WASM_MIKMOD.
+# The page draws through the SDL subset it shares with the GP2X console (platform/sdl_subset) and
+# plays the module with libmikmod built for the page, found under ZENTROVA_WASM_MIKMOD.
 
 if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "ZENTROVA_PLATFORM=browser is built with emscripten (emcmake cmake ...)")
@@ -10,10 +10,8 @@ if(NOT EXISTS "${ZENTROVA_WASM_MIKMOD}/lib/libmikmod.a")
   message(FATAL_ERROR "No libmikmod for the page under '${ZENTROVA_WASM_MIKMOD}'")
 endif()
 
-# The libraries the rest of the build links, here the page's own pieces: its SDL subset and
-# libmikmod built for the page.
-add_library(zentrova_sdl INTERFACE)
-target_include_directories(zentrova_sdl INTERFACE ${PROJECT_SOURCE_DIR}/platform/browser_sdl)
+# The libraries the rest of the build links, here the page's own pieces: the SDL subset (below,
+# once the compile options are set) and libmikmod built for the page.
 add_library(zentrova_mikmod STATIC IMPORTED)
 set_target_properties(zentrova_mikmod PROPERTIES
   IMPORTED_LOCATION ${ZENTROVA_WASM_MIKMOD}/lib/libmikmod.a
@@ -28,6 +26,7 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${ZENTROVA_PAGE_DIR})
 # bytes wherever they are built.
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
                     -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+include(${CMAKE_CURRENT_LIST_DIR}/sdl_subset/sdl_subset.cmake)
 
 # The page's script and its wasm, which holds the data (each file embedded by name, in sorted
 # order: a folder would be read in the file system's own order). main() runs when the page's

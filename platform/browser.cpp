@@ -72,11 +72,12 @@ void show_frame(SDL_Surface* screen) {
 
 // Each press of Start on the page arrives as a press of the handheld's Start button.
 int poll_event(SDL_Event* event) {
-    if (take_start_presses() == 0) {
-        return 0;
+    while (take_start_presses() > 0) {
+        SDL_Event press;
+        press.jbutton = SDL_JoyButtonEvent{SDL_JOYBUTTONDOWN, 0, kStartButton, SDL_PRESSED};
+        SDL_PushEvent(&press);
     }
-    event->jbutton = SDL_JoyButtonEvent{SDL_JOYBUTTONDOWN, 0, kStartButton, SDL_PRESSED};
-    return 1;
+    return SDL_PollEvent(event);
 }
 
 // Frames are the browser's animation callbacks; this returns before the first one runs.

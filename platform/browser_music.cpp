@@ -11,6 +11,7 @@
 
 #include "base/module_player.h"
 #include "base/picture_catalogue.h"
+#include "platform/audio_format.h"
 #include "platform/platform.h"
 
 namespace {

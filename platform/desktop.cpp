@@ -13,6 +13,7 @@
 #include "base/screen_format.h"
 #include "platform/desktop_options.h"
 #include "platform/desktop_signals.h"
+#include "platform/mixer_music.h"
 #include "platform/platform.h"
 
 namespace platform {

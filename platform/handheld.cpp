@@ -1,24 +1,12 @@
-// The handheld: its buttons come only as joystick 0, interrupt and termination signals are left
-// to SDL (which turns them into a quit event that the demo ignores), and the demo ends by
-// becoming the console's menu program.
-#include <unistd.h>
-
+// The handheld on the console's SDL port: its buttons come only as joystick 0, interrupt and
+// termination signals are left to SDL (which turns them into a quit event that the demo
+// ignores), and SDL shows the frames. The rest it shares with the console's own build
+// (handheld_common.cpp), the music with the desktop (mixer_music.cpp).
 #include "base/screen_format.h"
+#include "platform/mixer_music.h"
 #include "platform/platform.h"
 
 namespace platform {
-
-namespace {
-
-constexpr const char* kMenuDirectory = "/usr/gp2x";
-constexpr const char* kMenuProgram = "/usr/gp2x/gp2xmenu";
-
-}  // namespace
-
-// The demo takes no command line and reads none.
-std::optional<int> prepare_process(int, char**) {
-    return std::nullopt;
-}
 
 SDL_Surface* open_screen() {
     return SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenBitsPerPixel, SDL_FULLSCREEN);
@@ -32,12 +20,6 @@ int poll_event(SDL_Event* event) {
     return SDL_PollEvent(event);
 }
 
-void run_frames(const std::function<bool()>& frame, const std::function<void()>& finish) {
-    while (frame()) {
-    }
-    finish();
-}
-
 std::span<const AudioFormat> audio_formats() {
     static constexpr AudioFormat kFormats[] = {kHandheldAudio};
     return kFormats;
@@ -46,12 +28,6 @@ std::span<const AudioFormat> audio_formats() {
 // The handheld's clock is the wall clock from the music's start, as it always was.
 std::optional<int> sound_output_delay_ms(const AudioFormat&) {
     return std::nullopt;
-}
-
-void hand_off() {
-    // Without the menu's directory the exec fails as well, so only the exec's outcome matters.
-    [[maybe_unused]] const int changed = chdir(kMenuDirectory);
-    execl(kMenuProgram, kMenuProgram, static_cast<char*>(nullptr));
 }
 
 }  // namespace platform

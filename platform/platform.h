@@ -4,14 +4,15 @@
 
 #include <functional>
 #include <optional>
-#include <span>
 
 #include "base/sound_clock.h"
-#include "platform/audio_format.h"
 
-// What differs between the machines the demo runs on: the handheld it was made for, a desktop,
-// a web page. Each platform is one source file in this folder, chosen at build time; the shell
-// calls only these.
+// What differs between the machines the demo runs on: the handheld it was made for (on the
+// console's SDL port, `handheld`, or on its bare system, `gp2x`), a desktop, a web page. Each
+// platform is a few source files in this folder, chosen at build time; the shell calls only
+// these, and every platform defines every one of them (the demo links only its own platform's,
+// so a function missing is a link error). How a platform plays its music is its own affair: the
+// SDL_mixer player asks more of the platforms that use it (platform/mixer_music.h).
 namespace platform {
 
 // The handheld's Start button, joystick button 8: its press or release ends the demo. The other
@@ -35,23 +36,17 @@ int poll_event(SDL_Event* event);
 // thread, so there the frames are callbacks and this returns before they run.
 void run_frames(const std::function<bool()>& frame, const std::function<void()>& finish);
 
-// The audio formats to open, best first: the next is tried when one cannot be had.
-std::span<const AudioFormat> audio_formats();
-
-// How long after the mixer hands a buffer of the opened format to the output its sound is heard,
-// where the demo's clock follows the sound being heard; none where the clock is the wall clock
-// alone, as on the handheld.
-std::optional<int> sound_output_delay_ms(const AudioFormat& opened);
-
 // The demo's one XM module, played once by the platform's own player: SDL_mixer on the desktop
-// and the handheld, the page's module player on Web Audio in a browser. When audio cannot open
-// or the module cannot load, the demo runs silent with its timing unchanged.
+// and the handheld, the module player on Web Audio in a browser and into /dev/dsp on the
+// console. When audio cannot open or the module cannot load, the demo runs silent with its
+// timing unchanged.
 
 // Opens audio, loads the module and starts it.
 void start_music();
 
 // Where the music stood at the latest buffer the listener is hearing, where the demo's clock
-// follows the sound; none before the music is heard, when silent, and on the handheld.
+// follows the sound; none before the music is heard, when silent, and on the handheld (both
+// builds: its clock is the wall clock alone).
 std::optional<SoundReport> music_heard();
 
 // Halts the music and frees the module.
@@ -60,8 +55,8 @@ void stop_music();
 // Closes audio; called after the pictures are freed.
 void close_audio();
 
-// Called last, after shutdown: the handheld hands the process over to its menu program; a
-// platform without one returns.
+// Called last, after shutdown: the handheld (both builds) hands the process over to its menu
+// program; a platform without one returns.
 void hand_off();
 
 }  // namespace platform

@@ -5,7 +5,9 @@
 # the folders it was built in.
 #   scripts/arch_build.sh ARCH [TARGET...]
 # Without targets it builds what the tests run of a cross-built architecture: the programs and
-# the unit tests listed in tests/cross/unit_tests.txt. Installs the Debian packages it needs.
+# the unit tests listed in tests/cross/unit_tests.txt (for a machine on a bare runtime, such as
+# the GP2X, the whole tree: its demo and its picture harness). Installs the Debian packages it
+# needs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [[ $# -ge 1 ]] || { echo "usage: arch_build.sh ARCH [TARGET...]" >&2; exit 2; }
@@ -19,6 +21,18 @@ configure=(-S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DZENTROVA_WERROR=ON
 toolchain=""
 if ((arch_native)); then
     "$root/scripts/setup.sh"
+elif ((arch_bare)); then
+    # A machine Debian has no architecture for: its bare-metal compiler and newlib, what its
+    # tests need besides (scripts/packages-ARCH.txt), and libmikmod built for it.
+    extra=()
+    if [[ -f "$root/scripts/packages-$arch.txt" ]]; then
+        mapfile -t extra < <(grep -v '^#' "$root/scripts/packages-$arch.txt")
+    fi
+    # shellcheck disable=SC2086 # the compiler's packages are words
+    "$root/scripts/setup.sh" "$root/scripts/packages.txt" $arch_compiler_package "${extra[@]}"
+    "$root/scripts/mikmod.sh" "$arch" >/dev/null
+    toolchain="$root/cmake/$arch_toolchain"
+    configure+=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DZENTROVA_ARCH="$arch")
 else
     "$root/scripts/setup.sh" "$root/scripts/packages.txt" "$arch_compiler_package"
     "$root/scripts/sysroot.sh" "$arch"
@@ -34,7 +48,10 @@ fi
 cmake "${configure[@]}" >/dev/null
 
 targets=("$@")
-if ((${#targets[@]} == 0)); then
+if ((${#targets[@]} == 0 && arch_bare)); then
+    # Only the demo is built for such a machine: the tree is that (and the tests' harness).
+    targets=(all)
+elif ((${#targets[@]} == 0)); then
     targets=(zentrova zentrova-capture zentrova-picturegen zentrova-composer zentrova-count-run)
     while read -r unit; do
         [[ -z "$unit" || "$unit" == \#* ]] || targets+=("$(basename "$unit")")

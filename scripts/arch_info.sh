@@ -2,6 +2,8 @@
 # What the build scripts and the tests know of the architectures of scripts/architectures.txt:
 #   scripts/arch_info.sh            every architecture, one a line
 #   scripts/arch_info.sh --cross    those other than this machine's own (the cross-built ones)
+#   scripts/arch_info.sh --debian   the cross-built ones that are Debian's architectures (built
+#                                   against a sysroot of Debian's libraries, not on a bare runtime)
 #   scripts/arch_info.sh ARCH       its facts as shell assignments (arch_platform=desktop ...),
 #                                   for `eval` in a script and a regular expression in CMake
 # The GNU triplet, the multiarch folder and the emulator follow from the Debian name through
@@ -17,14 +19,33 @@ case ${1:-} in
 --cross)
     listed | grep -vx "$(dpkg --print-architecture)" || true
     ;;
+--debian)
+    awk '!/^#/ && NF == 3 {print $1}' "$list" | grep -vx "$(dpkg --print-architecture)" || true
+    ;;
 -*)
-    echo "usage: arch_info.sh [--cross | ARCH]" >&2
+    echo "usage: arch_info.sh [--cross | --debian | ARCH]" >&2
     exit 2
     ;;
 *)
     arch=$1
-    read -r platform archive_name < <(awk -v a="$arch" '!/^#/ && $1 == a {print $2, $3}' "$list") ||
+    read -r platform archive_name bare_type bare_cpu < <(awk -v a="$arch" '!/^#/ && $1 == a {print $2, $3, $4, $5}' "$list") ||
         { echo "arch_info: $arch is not in $list" >&2; exit 1; }
+    if [[ -n "$bare_type" ]]; then
+        # A machine Debian has no architecture for: a bare-metal compiler with newlib, no sysroot.
+        # arch_qemu is a command line, quoted for eval.
+        cat <<INFO
+arch_platform=$platform
+arch_archive_name=$archive_name
+arch_gnu_type=$bare_type
+arch_multiarch=
+arch_qemu='qemu-${bare_type%%-*} -cpu $bare_cpu'
+arch_compiler_package='gcc-$bare_type libnewlib-$bare_type libstdc++-$bare_type-newlib'
+arch_native=0
+arch_bare=1
+arch_toolchain=$arch-toolchain.cmake
+INFO
+        exit 0
+    fi
     # dpkg-architecture warns that the host's compiler is not the architecture's: not asked.
     facts=$(dpkg-architecture -a "$arch" 2>/dev/null)
     fact() { sed -n "s/^$1=//p" <<<"$facts"; }
@@ -39,6 +60,8 @@ arch_multiarch=$(fact DEB_HOST_MULTIARCH)
 arch_qemu=qemu-$(fact DEB_HOST_GNU_CPU)
 arch_compiler_package=g++-${gnu_type//_/-}
 arch_native=$native
+arch_bare=0
+arch_toolchain=cross-toolchain.cmake
 INFO
     ;;
 esac

@@ -2,6 +2,7 @@
 # Packs the release archive of one architecture of scripts/architectures.txt, building what it
 # needs first (scripts/arch_build.sh):
 #   scripts/bundle.sh ARCH DIST_DIR
+# (a machine on a bare runtime, the GP2X, has its own: scripts/bundle_console.sh)
 # writes DIST_DIR/zentrova-VERSION-linux-NAME.tar.gz (VERSION is CMake's, NAME the list's), one
 # folder of the same name holding the demo, zentrova-capture, data/, lib/ (every shared library
 # they need that the C library does not give, found through their $ORIGIN run path, and in
@@ -24,6 +25,11 @@ if [[ -z "${SOURCE_DATE_EPOCH:-}" ]]; then
         { echo "bundle: $root is not a git checkout: set SOURCE_DATE_EPOCH" >&2; exit 1; }
 fi
 export SOURCE_DATE_EPOCH
+
+if ((arch_bare)); then
+    # A console's own archive, a zip of one folder to copy to its SD card.
+    exec "$root/scripts/bundle_console.sh" "$arch" "$dist"
+fi
 
 "$root/scripts/arch_build.sh" "$arch" zentrova zentrova-capture
 tree="$root/build/$arch"

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Packs a folder into a zip archive that is the same to the byte wherever it is made:
 
-    folder_zip.py FOLDER ARCHIVE.zip
+    folder_zip.py FOLDER ARCHIVE.zip [TOP]
 
-The files go in under one folder named after the archive (ARCHIVE/...), by sorted name, each
+The files go in under one folder named after the archive (ARCHIVE/...), or TOP, by sorted name, each
 with the time SOURCE_DATE_EPOCH gives (UTC) and the mode rw-r--r-- (a page's files are read,
 never run; emscripten marks its wasm executable), and no extra fields: nothing of the machine, the umask, the clock or the file
 system's order reaches the archive. Python's zipfile sets every field from here, where zip(1)
@@ -17,15 +17,15 @@ import zipfile
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: folder_zip.py FOLDER ARCHIVE.zip")
+    if len(sys.argv) not in (3, 4):
+        sys.exit("usage: folder_zip.py FOLDER ARCHIVE.zip [TOP]")
     folder, archive = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
     if "SOURCE_DATE_EPOCH" not in os.environ:
         sys.exit("folder_zip.py: SOURCE_DATE_EPOCH is not set")
     # A zip's times start in 1980.
     stamp = max(int(os.environ["SOURCE_DATE_EPOCH"]), 315532800)
     date_time = time.gmtime(stamp)[:6]
-    top = archive.name.removesuffix(".zip")
+    top = sys.argv[3] if len(sys.argv) == 4 else archive.name.removesuffix(".zip")
     files = sorted(p for p in folder.rglob("*") if p.is_file())
     if not files:
         sys.exit(f"folder_zip.py: {folder}: no files to pack")

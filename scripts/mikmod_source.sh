@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Unpacks Debian's source package of libmikmod, unchanged, into FOLDER/source (fetched into
-# FOLDER once, with apt lists of its own so the machine's apt setup stays untouched). The page's
-# build and the fuzz build each build their own libmikmod from it.
+# FOLDER once, with apt lists of its own so the machine's apt setup stays untouched). The page's,
+# the console's and the fuzz build each build their own libmikmod from it.
 set -euo pipefail
 root=$(realpath -m "$1")
 mkdir -p "$root"

@@ -4,7 +4,9 @@ usage() {
     cat <<'EOF'
 Usage: scripts/release.sh [--check]
 Makes dist/ with every download of the demo, for the version in CMakeLists.txt:
-  zentrova-VERSION-linux-NAME.tar.gz     the demo for each machine of scripts/architectures.txt
+  zentrova-VERSION-linux-NAME.tar.gz     the demo for each Linux machine of scripts/architectures.txt
+  zentrova-VERSION-gp2x.zip              for the GP2X console itself (F100/F200): its folder
+                                         goes on the SD card (scripts/bundle_console.sh)
   zentrova-VERSION.html                  the web page as one file, to open from a disk
   zentrova-VERSION-web.zip               the web page for a server (build/web/)
   zentrova-VERSION-1440p60.mp4           the whole demo as a video, 1920x1440 at 60 fps

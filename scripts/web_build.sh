@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh scripts/packages-web.txt
-./scripts/web_mikmod.sh >/dev/null
+./scripts/mikmod.sh web >/dev/null
 cmake --preset web >/dev/null
 cmake --build --preset web -j"$(nproc)"
 echo "build/web/ is ready: python3 -m http.server -d build/web 8000" >&2

@@ -4,7 +4,7 @@
 # file the builds make for a visitor holds the name of a folder they were built in.
 #   reproducible_page_test.sh PROJECT SCRATCH_PARENT VERSION
 # The copies are made inside SCRATCH_PARENT (the build tree), so a compiler cache that covers
-# the tree covers them too; both use the project's libmikmod for the page (scripts/web_mikmod.sh).
+# the tree covers them too; both use the project's libmikmod for the page (scripts/mikmod.sh web).
 set -euo pipefail
 project=$(realpath "$1")
 parent=$(realpath "$2")
@@ -13,7 +13,7 @@ scratch=$(mktemp -d "$parent/page_twice.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 "$project/scripts/setup.sh" "$project/scripts/packages-web.txt" >/dev/null
 "$project/scripts/setup.sh" "$project/scripts/packages-release.txt" >/dev/null
-mikmod=$("$project/scripts/web_mikmod.sh")
+mikmod=$("$project/scripts/mikmod.sh" web)
 
 copies=("$scratch/first copy/zentrova" "$scratch/second/tree")
 umasks=(0022 0077)

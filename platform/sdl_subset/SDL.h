@@ -1,9 +1,13 @@
 #pragma once
 
-// The part of SDL 1.2 that the demo calls, for the web page. Emscripten's own SDL 1.2 emulation
-// keeps every surface as a 32-bit canvas and draws blits through the canvas, so it cannot hold
-// the demo's 5-6-5 screen pixel for pixel; this subset keeps surfaces as plain memory in SDL
-// 1.2's own layout and is implemented in platform/browser_sdl.cpp.
+// The part of SDL 1.2 that the demo calls, for the machines that have no SDL of their own to
+// give it: the web page (emscripten's SDL 1.2 emulation keeps every surface as a 32-bit canvas
+// and draws blits through the canvas, so it cannot hold the demo's 5-6-5 screen pixel for pixel)
+// and the GP2X console, whose program is static and brings everything it calls. Surfaces are
+// plain memory in SDL 1.2's own layout; SDL's rules (clipping, colour mapping, BMP loading, the
+// event queue) are written once, in platform/sdl_subset/sdl_subset.cpp. Each of those platforms
+// adds what is its own: the clock (SDL_GetTicks) and the joystick (SDL_JoystickOpen), in
+// platform/browser_sdl.cpp and platform/gp2x_sdl.cpp.
 
 #include <cstdint>
 #include <cstdio>
@@ -61,8 +65,8 @@ inline constexpr int RW_SEEK_END = 2;
 #define SDL_RWread(ctx, ptr, size, n) (ctx)->read(ctx, ptr, size, n)
 #define SDL_RWclose(ctx) (ctx)->close(ctx)
 
-// The events the demo looks at: the page turns its own ways of pressing Start into joystick
-// button events, as the handheld delivers them.
+// The events the demo looks at: the platforms turn their own ways of pressing Start into
+// joystick button events, as the handheld's SDL delivers them.
 inline constexpr Uint8 SDL_JOYBUTTONDOWN = 10;
 inline constexpr Uint8 SDL_JOYBUTTONUP = 11;
 inline constexpr Uint8 SDL_PRESSED = 1;
@@ -83,11 +87,23 @@ union SDL_Event {
 struct SDL_Joystick;
 
 int SDL_Init(Uint32 flags);
-Uint32 SDL_GetTicks();
-SDL_Joystick* SDL_JoystickOpen(int index);
 int SDL_ShowCursor(int toggle);
 const char* SDL_GetError();
+// Sets what SDL_GetError says; always -1. (SDL 1.2's takes a format; this one a plain text.)
+int SDL_SetError(const char* text);
 
+// The event queue: SDL_PushEvent adds at the end (0, or -1 when the queue is full),
+// SDL_PollEvent takes from the front (1, or 0 when the queue is empty).
+int SDL_PushEvent(SDL_Event* event);
+int SDL_PollEvent(SDL_Event* event);
+
+// The platform's own: milliseconds since the first call, and joystick 0 (null when there is
+// none; its buttons reach the queue through the platform's platform::poll_event).
+Uint32 SDL_GetTicks();
+SDL_Joystick* SDL_JoystickOpen(int index);
+
+// The screen: a software surface in 5-6-5, black, which the platform's platform::show_frame
+// copies to the display. Only 16 bits per pixel.
 SDL_Surface* SDL_SetVideoMode(int width, int height, int bits_per_pixel, Uint32 flags);
 void SDL_FreeSurface(SDL_Surface* surface);
 int SDL_LockSurface(SDL_Surface* surface);

@@ -1,0 +1,136 @@
+// The GP2X console on its own: no SDL library, no threads, a static program on the console's
+// Linux 2.4 (platform/gp2x_runtime/). The screen is the SDL subset's software surface, copied to
+// the mapped /dev/fb0 at each flip; the buttons are read from /dev/GPIO once a frame and become
+// joystick button events, as the console's SDL port makes them; the music is written to
+// /dev/dsp from the frame loop (gp2x_music.cpp). The rest, the loop and the hand-off to the menu,
+// is the handheld's (handheld_common.cpp).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "base/screen_format.h"
+#include "platform/gp2x_devices.h"
+#include "platform/gp2x_runtime/linux_calls.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr std::size_t kDisplayBytes = std::size_t{kScreenWidth} * kScreenHeight * 2;
+
+// The mapped display, or null.
+void* display = nullptr;
+
+// The console's buttons: bits 0-18 of what /dev/GPIO reads, 1 pressed. The F100's driver sets
+// the bits above.
+constexpr std::uint32_t kButtonBits = 0x7FFFF;
+constexpr int kButtonCount = 19;
+std::uint32_t buttons_held = 0;
+bool read_this_drain = false;
+
+// The display is uncached: the frame goes in whole bursts of 32 bytes (eight registers), never
+// pixel by pixel. `bytes` is a multiple of 32, both addresses of 4.
+void copy_in_bursts(void* to, const void* from, std::size_t bytes) {
+    auto* target = static_cast<std::uint32_t*>(to);
+    const auto* source = static_cast<const std::uint32_t*>(from);
+    const std::uint32_t* const end = source + bytes / 4;
+    while (source != end) {
+        asm volatile(
+            "ldmia %[from]!, {r3, r4, r5, r6, r7, r8, r9, r10}\n\t"
+            "stmia %[to]!, {r3, r4, r5, r6, r7, r8, r9, r10}"
+            : [from] "+r"(source), [to] "+r"(target)
+            :
+            : "r3", "r4", "r5", "r6", "r7", "r8", "r9", "r10", "memory");
+    }
+}
+
+// Reads the buttons once and queues a joystick button event for each that changed.
+void read_buttons() {
+    const int device = gp2x::button_device();
+    std::uint32_t raw = 0;
+    if (device < 0 || read(device, &raw, sizeof raw) != static_cast<int>(sizeof raw)) {
+        return;
+    }
+    const std::uint32_t now = raw & kButtonBits;
+    const std::uint32_t changed = now ^ buttons_held;
+    buttons_held = now;
+    for (int button = 0; button < kButtonCount; ++button) {
+        if ((changed >> button & 1) == 0) {
+            continue;
+        }
+        const bool pressed = (now >> button & 1) != 0;
+        SDL_Event event;
+        event.jbutton =
+            SDL_JoyButtonEvent{pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP, 0,
+                               static_cast<Uint8>(button), pressed ? SDL_PRESSED : SDL_RELEASED};
+        SDL_PushEvent(&event);
+    }
+}
+
+}  // namespace
+
+namespace gp2x {
+
+bool display_open() {
+    return display != nullptr;
+}
+
+}  // namespace gp2x
+
+namespace platform {
+
+SDL_Surface* open_screen() {
+    const int device = open(gp2x::kDisplayDevice, O_RDWR | O_CLOEXEC);
+    if (device < 0) {
+        SDL_SetError(
+            (std::string("cannot open ") + gp2x::kDisplayDevice + ": " + std::strerror(errno))
+                .c_str());
+        return nullptr;
+    }
+    void* mapped = mmap(nullptr, kDisplayBytes, PROT_READ | PROT_WRITE, MAP_SHARED, device, 0);
+    const int map_error = errno;
+    // The mapping stays when the file is closed.
+    close(device);
+    if (mapped == MAP_FAILED) {
+        SDL_SetError(
+            (std::string("cannot map ") + gp2x::kDisplayDevice + ": " + std::strerror(map_error))
+                .c_str());
+        return nullptr;
+    }
+    SDL_Surface* screen =
+        SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenBitsPerPixel, SDL_FULLSCREEN);
+    if (screen == nullptr) {
+        munmap(mapped, kDisplayBytes);
+        return nullptr;
+    }
+    display = mapped;
+    return screen;
+}
+
+// SDL_Flip as the console's SDL does it: the frame copied, without waiting for the display.
+// Then the sound device is kept fed.
+void show_frame(SDL_Surface* screen) {
+    if (display != nullptr && screen->pitch == kScreenWidth * 2 && screen->w == kScreenWidth &&
+        screen->h == kScreenHeight) {
+        copy_in_bursts(display, screen->pixels, kDisplayBytes);
+    }
+    gp2x::keep_sound_ahead(gp2x::latest_ticks());
+}
+
+// The buttons are read once a drain of the queue, that is once a frame.
+int poll_event(SDL_Event* event) {
+    if (!read_this_drain) {
+        read_this_drain = true;
+        read_buttons();
+    }
+    if (SDL_PollEvent(event)) {
+        return 1;
+    }
+    read_this_drain = false;
+    return 0;
+}
+
+}  // namespace platform
