@@ -7,7 +7,7 @@ if(NOT EMSCRIPTEN)
 endif()
 set(ZENTROVA_WASM_MIKMOD "" CACHE PATH "Where libmikmod built for the page is installed")
 if(NOT EXISTS "${ZENTROVA_WASM_MIKMOD}/lib/libmikmod.a")
-  message(FATAL_ERROR "No libmikmod for the page under '${ZENTROVA_WASM_MIKMOD}'")
+  message(FATAL_ERROR "No libmikmod for the page under '${ZENTROVA_WASM_MIKMOD}' (scripts/web_build.sh builds it and passes its prefix)")
 endif()
 
 # The libraries the rest of the build links, here the page's own pieces: the SDL subset (below,

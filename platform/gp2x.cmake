@@ -7,11 +7,10 @@
 if(NOT CMAKE_SYSTEM_NAME STREQUAL Generic OR NOT CMAKE_CXX_COMPILER MATCHES "arm-none-eabi")
   message(FATAL_ERROR "ZENTROVA_PLATFORM=gp2x is built with cmake/gp2x-toolchain.cmake")
 endif()
-get_filename_component(default_mikmod "${PROJECT_SOURCE_DIR}/build/gp2x-mikmod/install" ABSOLUTE)
-set(ZENTROVA_GP2X_MIKMOD "${default_mikmod}" CACHE PATH
-    "Where libmikmod built for the console is installed (scripts/mikmod.sh gp2x)")
+set(ZENTROVA_GP2X_MIKMOD "" CACHE PATH
+    "Where libmikmod built for the console is installed (printed by scripts/mikmod.sh gp2x)")
 if(NOT EXISTS "${ZENTROVA_GP2X_MIKMOD}/lib/libmikmod.a")
-  message(FATAL_ERROR "No libmikmod for the console under '${ZENTROVA_GP2X_MIKMOD}': run scripts/mikmod.sh gp2x")
+  message(FATAL_ERROR "No libmikmod for the console under '${ZENTROVA_GP2X_MIKMOD}' (scripts/arch_build.sh gp2x builds it and passes its prefix)")
 endif()
 
 # newlib shows POSIX's and BSD's functions (O_CLOEXEC, fdopen, pread) to a strict C++ only so.

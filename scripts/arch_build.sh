@@ -30,9 +30,10 @@ elif ((arch_bare)); then
     fi
     # shellcheck disable=SC2086 # the compiler's packages are words
     "$root/scripts/setup.sh" "$root/scripts/packages.txt" $arch_compiler_package "${extra[@]}"
-    "$root/scripts/mikmod.sh" "$arch" >/dev/null
+    mikmod=$("$root/scripts/mikmod.sh" "$arch")
     toolchain="$root/cmake/$arch_toolchain"
-    configure+=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DZENTROVA_ARCH="$arch")
+    configure+=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DZENTROVA_ARCH="$arch"
+        -DZENTROVA_GP2X_MIKMOD="$mikmod")
 else
     "$root/scripts/setup.sh" "$root/scripts/packages.txt" "$arch_compiler_package"
     "$root/scripts/sysroot.sh" "$arch"
