@@ -86,8 +86,10 @@ def ctest(*arguments):
     return subprocess.run(["ctest", *arguments], cwd=build, capture_output=True, text=True).stdout
 
 
-labels = set(ctest("--print-labels").split("\n")[1:]) - {""}
-labels = {label.strip() for label in labels}
+# The cross-built architectures' labels exist only in a tree that tests them (./test.sh makes it).
+labels = {line.strip() for line in ctest("--print-labels").split("\n")[1:]} - {""}
+labels |= set(subprocess.run([os.path.join(root, "scripts", "arch_info.sh"), "--cross"],
+                             capture_output=True, text=True, check=True).stdout.split())
 help_texts = {}
 
 
