@@ -17,8 +17,9 @@ if [[ ! -f "$prefix/lib/libmikmod.a" || $(cat "$root/stamp" 2>/dev/null) != "$st
     for driver in ALSA OSS PULSE SNDIO ESD NAS AF STDOUT PIPE AIFF WAV RAW OPENAL SDL; do
         drivers_off+=(-DENABLE_"$driver"=0)
     done
-    # UBSan stays out of the library: its own arithmetic (left shifts of negative samples, by
-    # design) is not what the fuzzing looks for, and would stop every run.
+    # UBSan stays out of the library: it widens 8-bit samples and scales envelope points by
+    # shifting negative values left, by design, and every module with such a sample would stop
+    # the run there. The project's own code is under UBSan.
     flags="-g -O1 -fno-omit-frame-pointer -fsanitize=address,fuzzer-no-link"
     CC=clang CFLAGS="$flags" cmake -S "$root/source" -B "$root/build" -DCMAKE_BUILD_TYPE=None \
         -DENABLE_SHARED=0 -DENABLE_STATIC=1 -DENABLE_THREADS=0 -DENABLE_DL=0 -DENABLE_SIMD=0 \
