@@ -28,7 +28,8 @@ export SOURCE_DATE_EPOCH
 
 if ((arch_bare)); then
     # A console's own archive, a zip of one folder to copy to its SD card.
-    exec "$root/scripts/bundle_console.sh" "$arch" "$dist"
+    source "$root/scripts/bundle_console.sh"
+    exit 0
 fi
 
 "$root/scripts/arch_build.sh" "$arch" zentrova zentrova-capture
