@@ -21,6 +21,8 @@ struct CaptureOptions {
     int sample_rate = 44100;   // of the WAV and the video's sound
     int scale = 3;             // the video's pixels per screen pixel, each way
     bool print_table = false;  // print the block delay table and exit
+    // Print the screen's size and the timeline and exit.
+    bool print_timeline = false;
 };
 
 // Parses the command line. On a bad argument returns nothing and sets a one-line reason.
