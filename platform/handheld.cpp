@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "base/screen_format.h"
+#include "platform/mixer_music.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -46,6 +47,25 @@ std::span<const AudioFormat> audio_formats() {
 // The handheld's clock is the wall clock from the music's start, as it always was.
 std::optional<int> sound_output_delay_ms(const AudioFormat&) {
     return std::nullopt;
+}
+
+// The music through SDL_mixer; its clock is the wall clock, so nothing asks it to catch up.
+void start_music() {
+    mixer_music::start();
+}
+
+std::optional<SoundReport> music_heard() {
+    return mixer_music::heard();
+}
+
+void music_catch_up(std::int32_t) {}
+
+void stop_music() {
+    mixer_music::stop();
+}
+
+void close_audio() {
+    mixer_music::close();
 }
 
 void hand_off() {

@@ -7,9 +7,10 @@
 // than real time, move in long stalls, or stand still at one demo time. Every value handed to the
 // program's own code (not to SDL's libraries or threads) is logged, one per line, to
 // TICKS_SHIM_LOG.
-// Where the demo's clock would follow the sound it hears, the shim keeps the mixer's reports of
-// it from the demo (its post-mix hook is never installed), so the demo time is the wall clock
-// the shim makes, through the same clock as a silent run.
+// Where the demo's clock would follow the sound it hears through SDL_mixer, the shim keeps the
+// mixer's reports of it from the demo (its post-mix hook is never installed), so the demo time is
+// the wall clock the shim makes, through the same clock as a silent run; unless
+// TICKS_SHIM_SOUND is set, for a test of the clock following the sound on the real clock.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -117,4 +118,9 @@ extern "C" Uint32 SDL_GetTicks() {
     return ticks;
 }
 
-extern "C" void Mix_SetPostMix(void (*)(void*, Uint8*, int), void*) {}
+extern "C" void Mix_SetPostMix(void (*hook)(void*, Uint8*, int), void* data) {
+    using SetPostMix = void (*)(void (*)(void*, Uint8*, int), void*);
+    if (std::getenv("TICKS_SHIM_SOUND") != nullptr) {
+        reinterpret_cast<SetPostMix>(dlsym(RTLD_NEXT, "Mix_SetPostMix"))(hook, data);
+    }
+}
