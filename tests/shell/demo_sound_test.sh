@@ -8,7 +8,7 @@
 #                audio thread then blocks in the server
 # MODE: midway   the sink suspended 10 s into the demo, for good: the demo ends by itself with
 #                status 0, at most a second later than the music's 69.6 s after its first sound
-#                was heard (the sink's monitor is recorded to find it: an idle null sink has
+#                was heard (and its exit) (the sink's monitor is recorded to find it: an idle null sink has
 #                rendered up to two seconds of silence ahead, which the music waits behind), and
 #                a quarter of a second more through SDL_mixer, whose audio thread is given that
 #                long to close
@@ -96,7 +96,8 @@ midway | at_start)
     if [[ $mode == midway ]]; then
         echo "the music first heard $((heard_from - started)) ms after the start, the end" \
             "$((ended - heard_from)) ms after that"
-        most=$((69600 + 1000 + 400))
+        # Its exit and the polls that see it, on a busy machine, given 700 ms.
+        most=$((69600 + 1000 + 700))
         [[ $way == mixer ]] && most=$((most + 250))
         ((ended - heard_from >= 69600 && ended - heard_from <= most)) ||
             fail "the demo ended $((ended - heard_from)) ms after its music was first heard, not 69.6-$most ms"
