@@ -2,16 +2,18 @@
 """Matches a recording of the demo (screen and sound in one file, on one clock) against the
 capture tool's frames and sound, and prints the sound's offset from the picture.
 
-    av_sync_match.py RECORDING REFERENCE_FRAMES REFERENCE_WAV
+    av_sync_match.py --timeline TIMELINE RECORDING REFERENCE_FRAMES REFERENCE_WAV
 
+TIMELINE: what zentrova-capture --timeline prints (the screen's size, the music's start).
 RECORDING: a video file with the screen and the sound, timestamps kept as recorded.
 REFERENCE_FRAMES: a folder of the capture's frames, tNNNNNN.png by demo time.
-REFERENCE_WAV: the capture's WAV, demo time 400 onwards.
+REFERENCE_WAV: the capture's WAV, from the music's start onwards.
 
 Offset = when the sound of demo time T is heard minus when the picture of T is first shown;
 positive means the sound is late. Each event is a recorded picture that changed and matches one
 reference frame far better than any other.
 """
+import argparse
 import json
 import subprocess
 import sys
@@ -20,8 +22,21 @@ from pathlib import Path
 
 import numpy as np
 
-MUSIC_START = 400
-SIDE = (320, 240)
+# The demo's screen size and the music's start (demo time, ms), set from the timeline.
+SIDE = None
+MUSIC_START = None
+
+
+def read_timeline(path):
+    """The screen's size and the music's start from zentrova-capture --timeline's lines."""
+    values = {}
+    for line in Path(path).read_text().splitlines():
+        words = line.split()
+        if words and words[0] in ("screen", "music_start"):
+            values[words[0]] = [int(w) for w in words[1:]]
+    if "screen" not in values or "music_start" not in values:
+        sys.exit(f"av_sync_match: {path} does not give the screen and the music's start")
+    return tuple(values["screen"][:2]), values["music_start"][0]
 
 
 def probe(path, stream):
@@ -203,7 +218,15 @@ def picture_events(times, frames, ref_times, ref_frames, sound):
 
 
 def main():
-    recording, frames_dir, wav_path = sys.argv[1:4]
+    global SIDE, MUSIC_START
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--timeline", required=True)
+    parser.add_argument("recording")
+    parser.add_argument("frames_dir")
+    parser.add_argument("wav_path")
+    args = parser.parse_args()
+    SIDE, MUSIC_START = read_timeline(args.timeline)
+    recording, frames_dir, wav_path = args.recording, args.frames_dir, args.wav_path
     video = probe(recording, "v:0")
     rate, reference = read_wav(wav_path)
     raw = decode(["-i", recording, "-map", "0:a:0", "-ac", "1", "-ar", str(rate), "-f", "f32le",

@@ -27,6 +27,7 @@ EM_JS(int, open_page_audio, (int rate), { return Module.zentrovaOpenAudio(rate);
 // reach the screen; 0 while no music is heard.
 EM_JS(int, page_heard, (std::int32_t * position), { return Module.zentrovaHeard(position >> 2); });
 EM_JS(void, close_page_audio, (), { Module.zentrovaCloseAudio(); });
+EM_JS(void, skip_page_music, (std::int32_t ms), { Module.zentrovaSkipMusic(ms); });
 
 }  // namespace
 
@@ -78,15 +79,18 @@ void stop_music() {
 
 void close_audio() {}
 
-// The page reports the sound as often as the demo asks, so a report runs on for a short while
-// only before it counts as a stall.
+// The page reports the sound heard at the moment the demo asks, from the audio's own clock: the
+// report is not run on. While the page's audio is suspended the sound it reports stands still.
 std::optional<SoundReport> music_heard() {
-    constexpr std::int32_t kReportMs = 40;
     std::int32_t heard[3] = {};
     if (!page_heard(heard)) {
         return std::nullopt;
     }
-    return SoundReport{heard[0], static_cast<Uint32>(heard[1]), kReportMs, heard[2]};
+    return SoundReport{heard[0], static_cast<Uint32>(heard[1]), 0, heard[2]};
+}
+
+void music_catch_up(std::int32_t ms) {
+    skip_page_music(ms);
 }
 
 }  // namespace platform

@@ -1,9 +1,9 @@
 // A desktop stands in for the handheld: it has no Start button, so Escape, Return and keypad
 // Enter act as Start, and so do the window's close request and the usual stop signals. A game
 // controller at joystick 0 works as on the handheld. The screen is drawn sharp and at the
-// display's pace, full screen or in a window; the sound comes at a desktop's rate and with a
-// short buffer. There is no menu program to hand over to. It is started from any folder, so it
-// looks for its data where an install or a checkout puts it.
+// display's pace, full screen or in a window; the sound comes at a desktop's rate, through the
+// sound server or SDL_mixer (desktop_music.cpp). There is no menu program to hand over to. It is
+// started from any folder, so it looks for its data where an install or a checkout puts it.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -141,8 +141,9 @@ std::span<const AudioFormat> audio_formats() {
     return kFormats;
 }
 
-// The sound server holds about one buffer ahead of what it plays (SDL asks it for a target
-// length of one buffer).
+// Where SDL_mixer plays the music, the output's delay cannot be asked: the sound server is taken
+// to hold about one buffer ahead of what it plays (SDL asks it for a target length of one
+// buffer). Through the sound server itself, the server says how long it is (pulse_music.cpp).
 std::optional<int> sound_output_delay_ms(const AudioFormat& opened) {
     return opened.buffer_samples * 1000 / opened.rate;
 }

@@ -142,6 +142,9 @@ std::optional<SoundReport> music_heard() {
     return std::nullopt;
 }
 
+// The clock never waits for the sound here, so it never asks the music to catch up.
+void music_catch_up(std::int32_t) {}
+
 // Nothing more is written; what the device holds plays out.
 void stop_music() {
     playing = false;

@@ -30,4 +30,23 @@ std::optional<int> sound_output_delay_ms(const AudioFormat&) {
     return std::nullopt;
 }
 
+// The music through SDL_mixer; its clock is the wall clock, so nothing asks it to catch up.
+void start_music() {
+    mixer_music::start();
+}
+
+std::optional<SoundReport> music_heard() {
+    return mixer_music::heard();
+}
+
+void music_catch_up(std::int32_t) {}
+
+void stop_music() {
+    mixer_music::stop();
+}
+
+void close_audio() {
+    mixer_music::close();
+}
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -48,6 +49,11 @@ void start_music();
 // follows the sound; none before the music is heard, when silent, and on the handheld (both
 // builds: its clock is the wall clock alone).
 std::optional<SoundReport> music_heard();
+
+// The demo's clock went on without a sound that stood still, and the sound moves again `ms`
+// behind the picture: the music skips that far ahead where its player can (the page's, the
+// sound server's on the desktop); SDL_mixer's cannot, and plays on behind.
+void music_catch_up(std::int32_t ms);
 
 // Halts the music and frees the module.
 void stop_music();

@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     if (const auto status = platform::prepare_process(argc, argv)) {
         return *status;
     }
-    SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
+    // SDL's audio is started by the platform's music where it plays through it.
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
     SDL_Surface* screen = platform::open_screen();
     if (screen == nullptr) {
         std::fprintf(stderr, "zentrova: cannot set the %dx%d %d-bit video mode: %s\n", kScreenWidth,
@@ -52,7 +53,10 @@ int main(int argc, char** argv) {
     // Both tests come after the flip, so the frame in which Start arrives is shown in full.
     const auto frame = [] {
         const bool quit = start_pressed();
-        const std::int32_t now = clock.demo_time(SDL_GetTicks(), platform::music_heard());
+        const std::int32_t now = clock.frame_time(SDL_GetTicks(), platform::music_heard());
+        if (const auto skip = clock.catch_up()) {
+            platform::music_catch_up(*skip);
+        }
         draw_layers(now, stage.context());
         platform::show_frame(stage.screen());
         return now < timeline::kDemoEnd && !quit;

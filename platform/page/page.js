@@ -162,20 +162,40 @@ var Module = {};
 
   // The sound: what the module player renders is queued on Web Audio a little ahead of time.
   // Each chunk starts where the one before it ends, unless that moment has passed (the page was
-  // held up and the queue ran dry): then the music goes on from a moment just ahead, and an
-  // anchor records where each stretch of the music sits on the audio's clock.
-  const audio = { context: null, timer: 0, sources: new Set(), framesQueued: 0, nextStart: 0,
-                  anchors: [], ended: false, buffer: 0 };
+  // held up and the queue ran dry): then the music goes on from a moment just ahead. Or the demo's
+  // clock went on without a sound that stood still (the audio suspended) and asks the music to
+  // skip ahead to the picture: the frames skipped are rendered and dropped before the next chunk.
+  // Each stretch of music played without a break is anchored: where it starts on the audio's
+  // clock, the music's position there and how long it is.
+  const audio = { context: null, timer: 0, sources: new Set(), musicFrames: 0, nextStart: 0,
+                  anchors: [], ended: false, buffer: 0, skipFrames: 0 };
   const chunkFrames = 2048, queueSeconds = 0.5, leadSeconds = 0.05;
   // A canvas drawn in a frame's callback reaches the screen at the next refresh in Firefox;
   // Chromium composites it then and shows it at the one after (as bench/av_sync.sh measured
   // them: with one frame for both, Chromium's picture came 11-32 ms after its sound; with two,
   // Firefox's came 10-20 ms before it).
   const framesToScreen = navigator.userAgent.includes("Firefox/") ? 1 : 2;
+
+  // Renders and drops the frames the demo asked to skip; how many it skipped.
+  function skipMusic() {
+    let skipped = 0;
+    while (audio.skipFrames > 0) {
+      const count = Module._zentrova_render_music(audio.buffer,
+                                                  Math.min(chunkFrames, audio.skipFrames));
+      if (count <= 0) break;
+      audio.skipFrames -= count;
+      audio.musicFrames += count;
+      skipped += count;
+    }
+    audio.skipFrames = 0;
+    return skipped;
+  }
+
   function queueMusic() {
     const ctx = audio.context;
     while (ctx && !audio.ended &&
-           (audio.framesQueued === 0 || audio.nextStart < ctx.currentTime + queueSeconds)) {
+           (audio.anchors.length === 0 || audio.nextStart < ctx.currentTime + queueSeconds)) {
+      const skipped = skipMusic();
       const count = Module._zentrova_render_music(audio.buffer, chunkFrames);
       if (count <= 0) {
         audio.ended = true;
@@ -188,9 +208,11 @@ var Module = {};
         left[i] = samples[2 * i] / 32768;
         right[i] = samples[2 * i + 1] / 32768;
       }
-      if (audio.framesQueued === 0 || audio.nextStart < ctx.currentTime + leadSeconds / 2) {
-        audio.nextStart = ctx.currentTime + leadSeconds;
-        audio.anchors.push({ from: audio.nextStart, position: audio.framesQueued / ctx.sampleRate });
+      const dry = audio.anchors.length === 0 || audio.nextStart < ctx.currentTime + leadSeconds / 2;
+      if (dry) audio.nextStart = ctx.currentTime + leadSeconds;
+      if (dry || skipped > 0) {
+        audio.anchors.push({ from: audio.nextStart, position: audio.musicFrames / ctx.sampleRate,
+                             length: 0 });
       }
       const source = ctx.createBufferSource();
       source.buffer = buffer;
@@ -199,7 +221,8 @@ var Module = {};
       source.start(audio.nextStart);
       audio.sources.add(source);
       audio.nextStart += count / ctx.sampleRate;
-      audio.framesQueued += count;
+      audio.musicFrames += count;
+      audio.anchors[audio.anchors.length - 1].length += count / ctx.sampleRate;
     }
   }
 
@@ -207,10 +230,7 @@ var Module = {};
   function musicAt(at) {
     for (let i = audio.anchors.length - 1; i >= 0; --i) {
       const anchor = audio.anchors[i];
-      if (anchor.from > at) continue;
-      const next = audio.anchors[i + 1];
-      const stretchEnd = next ? next.position : audio.framesQueued / audio.context.sampleRate;
-      return Math.min(anchor.position + at - anchor.from, stretchEnd);
+      if (anchor.from <= at) return anchor.position + Math.min(at - anchor.from, anchor.length);
     }
     return null;
   }
@@ -270,10 +290,11 @@ var Module = {};
 
     // Writes the music's position being heard (ms), the page's tick of that moment and the
     // refreshes a frame drawn now takes to reach the screen into HEAP32 at `slot`; 0 when no
-    // music is heard (not yet or no longer).
+    // music is heard (not yet or no longer). While the audio is suspended (by the browser, or
+    // the system taking the output) its clock and so the position stand still.
     zentrovaHeard(slot) {
       const ctx = audio.context;
-      if (!ctx || ctx.state !== "running") return 0;
+      if (!ctx || ctx.state === "closed") return 0;
       // The audio clock's time being heard now: the output stamp run on to now, unless it has the
       // sound being rendered heard at once (Firefox takes the output's latency off both of the
       // stamp's times, which cancels it out); then the latency is taken off the clock here.
@@ -286,13 +307,20 @@ var Module = {};
         if (fromStamp < ctx.currentTime - latency / 2) contextTime = fromStamp;
       }
       const position = musicAt(contextTime);
-      if (position === null || (audio.ended && position * ctx.sampleRate >= audio.framesQueued)) {
+      const last = audio.anchors[audio.anchors.length - 1];
+      if (position === null || (audio.ended && position >= last.position + last.length)) {
         return 0;
       }
       Module.HEAP32[slot] = Math.floor(position * 1000);
       Module.HEAP32[slot + 1] = Math.floor(at);
       Module.HEAP32[slot + 2] = framesToScreen;
       return 1;
+    },
+
+    // The demo's clock went on without the sound, which is `ms` behind the picture: the music
+    // skips that far, after what is queued.
+    zentrovaSkipMusic(ms) {
+      if (audio.context) audio.skipFrames += Math.round(ms * audio.context.sampleRate / 1000);
     },
 
     zentrovaCloseAudio() {

@@ -8,8 +8,8 @@ namespace {
 
 TEST(DemoClock, IsFourHundredWhenTheMusicStarts) {
     const Uint32 base = clock_base_at(123456);
-    EXPECT_EQ(demo_time(123456, base), 400);
-    EXPECT_EQ(demo_time(123456 + 69600, base), 70000);
+    EXPECT_EQ(wall_demo_time(123456, base), 400);
+    EXPECT_EQ(wall_demo_time(123456 + 69600, base), 70000);
 }
 
 TEST(DemoClock, StaysRightAcrossTheTickCounterWrap) {
@@ -22,7 +22,7 @@ TEST(DemoClock, StaysRightAcrossTheTickCounterWrap) {
                          Case{0xFFFFFFFFu, 1}, Case{0xFFFFFFFFu - 69600, 69600}}) {
         const Uint32 base = clock_base_at(c.music_start);
         const Uint32 ticks = c.music_start + c.elapsed;
-        EXPECT_EQ(demo_time(ticks, base), static_cast<std::int32_t>(400 + c.elapsed))
+        EXPECT_EQ(wall_demo_time(ticks, base), static_cast<std::int32_t>(400 + c.elapsed))
             << "music start " << c.music_start << ", elapsed " << c.elapsed;
     }
 }

@@ -9,7 +9,10 @@
 //   autostart: true       start at once on the page's own clock
 //   remove: ["data/x"]    take those files out of the page's data before the start
 //   music: 44100          start nothing; render the module at that rate into zentrovaTest.music
-// With no switch the page runs as a visitor's does and the record only watches it.
+// With no switch the page runs as a visitor's does and the record only watches it. The record
+// also holds the page's audio context, the sound the page last reported, and two ways to stop
+// the audio's clock: zentrovaTest.audio.suspend() as a browser does, or freezeAudio(), which
+// keeps the context running but its time standing still (thawAudio() lets it go on).
 "use strict";
 
 const zentrovaTest = (() => {
@@ -25,6 +28,10 @@ const zentrovaTest = (() => {
     soundRate: 0,      // the rate the page's audio opened at
     soundChunks: [],   // [start, end, audio time when scheduled] of every chunk of music
     music: null,       // base64 of the rendered samples
+    audio: null,       // the page's AudioContext
+    heard: null,       // {at, ms}: the sound the page last reported, at its tick
+    startedAt: null,   // performance.now() when the demo started and when it ended
+    endedAt: null,
   };
   const demoEnd = 70000, musicStart = 400;
 
@@ -71,7 +78,23 @@ const zentrovaTest = (() => {
   wrap("zentrovaEnded", (own) => () => {
     own();
     test.state = "ended";
+    test.endedAt = performance.now();
   });
+
+  // The page's audio context, and a clock of it that can be made to stand still while it runs.
+  let frozen = null;
+  window.AudioContext = class extends window.AudioContext {
+    constructor(...args) {
+      super(...args);
+      test.audio = this;
+    }
+    get currentTime() { return frozen ? frozen.currentTime : super.currentTime; }
+    getOutputTimestamp() { return frozen ? frozen.stamp : super.getOutputTimestamp(); }
+  };
+  test.freezeAudio = () => {
+    frozen = { currentTime: test.audio.currentTime, stamp: test.audio.getOutputTimestamp() };
+  };
+  test.thawAudio = () => { frozen = null; };
 
   wrap("zentrovaOpenAudio", (own) => (rate) => {
     test.soundRate = own(rate);
@@ -80,7 +103,12 @@ const zentrovaTest = (() => {
   });
 
   // On the virtual clock the picture must not follow the sound.
-  wrap("zentrovaHeard", (own) => (slot) => (virtualTicks ? 0 : own(slot)));
+  wrap("zentrovaHeard", (own) => (slot) => {
+    if (virtualTicks) return 0;
+    const heard = own(slot);
+    if (heard) test.heard = { ms: Module.HEAP32[slot], at: Module.HEAP32[slot + 1] };
+    return heard;
+  });
 
   // Every chunk the page hands to Web Audio, with when it was handed over.
   const startSource = AudioBufferSourceNode.prototype.start;
@@ -107,6 +135,7 @@ const zentrovaTest = (() => {
         try { Module.FS.unlink(path); } catch (e) { /* already missing */ }
       }
       test.state = "running";
+      test.startedAt = performance.now();
       return ownMain(args);
     });
     own();

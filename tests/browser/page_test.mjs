@@ -10,6 +10,10 @@
 //                        its sound
 //   stall                after the page is held up longer than its sound queue, the music goes
 //                        on from where it was: no chunk starts in the past or on top of another
+//   sound suspend|freeze SECONDS|ever   the audio's clock stops 10 s into the demo, suspended
+//                        as a browser does or standing still while it runs, for SECONDS or for
+//                        good: the demo still ends at most a second late, and with its sound
+//                        again when the clock goes on
 //   missing FILE         without data/FILE the page warns in one line, as the desktop does,
 //                        and runs to the end
 //   music RATE           the page's module player renders what zentrova-capture --wav does
@@ -284,6 +288,35 @@ async function run() {
                   ` the music went on from where it was ${gaps} times`);
       check(late === 0, "a chunk was scheduled in the past");
       check(overlapping === 0, "a chunk starts before the one before it ends");
+      break;
+    }
+    case "sound": {
+      const [how, seconds] = args;
+      const stop = how === "suspend" ? "zentrovaTest.audio.suspend()" : "zentrovaTest.freezeAudio()";
+      const go = how === "suspend" ? "zentrovaTest.audio.resume()" : "zentrovaTest.thawAudio()";
+      await browser.navigate("/index.html", { autostart: true });
+      await browser.until("zentrovaTest.heard !== null && performance.now() - zentrovaTest.startedAt > 10000");
+      await browser.evaluate(stop);
+      if (seconds !== "ever") {
+        await new Promise((resolve) => setTimeout(resolve, Number(seconds) * 1000));
+        await browser.evaluate(go);
+      }
+      await browser.until("zentrovaTest.state === 'ended'", 300);
+      const { startedAt, endedAt, heard } = await browser.evaluate(
+        "({ startedAt: zentrovaTest.startedAt, endedAt: zentrovaTest.endedAt, heard: zentrovaTest.heard })");
+      const length = (endedAt - startedAt) / 1000;
+      // The demo time is 400 at the start and the end is at 70000; the picture waits for the
+      // sound at most a second (SoundClock::kLostMs), at the start for its first sound.
+      console.log(`the audio's clock stopped 10 s in (${how}, ${seconds === "ever" ? "for good" :
+                  `for ${seconds} s`}): the demo ended ${length.toFixed(2)} s after its start;` +
+                  ` the sound last reported at ${heard.ms} ms of music, ${(endedAt - heard.at).toFixed(0)} ms before the end`);
+      check(length >= 69.6 && length <= 71.7, `the demo took ${length.toFixed(2)} s, not 69.6-71.7`);
+      if (seconds !== "ever") {
+        // In step again: the last frame (demo time 70000, two frames' way from the screen) shows
+        // the music heard then.
+        const lag = 69600 - (heard.ms + (endedAt - heard.at)) - 33;
+        check(Math.abs(lag) <= 100, `the picture is ${lag.toFixed(0)} ms ahead of the sound at the end`);
+      }
       break;
     }
     case "missing": {

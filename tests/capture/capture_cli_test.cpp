@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/screen_format.h"
+#include "base/timeline.h"
+#include "shell/layer_table.h"
 #include "tests/support/capture_run.h"
 #include "tests/support/temp_folder.h"
 
@@ -39,6 +42,26 @@ TEST(CaptureTool, TablePrintsFifteenLinesOfTwentyDelays) {
     }
     EXPECT_EQ(rows, 15);
     EXPECT_EQ(sum, 300 + 23L * 299 * 300 / 2) << "every delay 1, 24, ..., 6878 once";
+}
+
+// The timeline the measuring scripts read: the screen's size, the music's start, the demo's end
+// and every layer's window, as the demo itself has them.
+TEST(CaptureTool, TimelinePrintsTheScreenAndEveryLayersWindow) {
+    const RunResult run = run_from_root({"--timeline"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ostringstream expected;
+    expected << "screen " << kScreenWidth << ' ' << kScreenHeight << "\nmusic_start "
+             << timeline::kMusicStart << "\ndemo_end " << timeline::kDemoEnd << '\n';
+    for (const LayerRow& layer : kLayerTable) {
+        expected << "layer " << layer.window.start << ' ' << layer.window.end << ' ' << layer.name
+                 << '\n';
+    }
+    EXPECT_EQ(run.out, expected.str());
+    EXPECT_NE(run.out.find("\nlayer 30600 34400 tile swap\n"), std::string::npos);
+    // Alone, as --table; and it needs no data, so it runs from any folder.
+    EXPECT_EQ(run_from_root({"--timeline", "--fps", "60"}).status, 2);
+    const TempFolder empty;
+    EXPECT_EQ(run_capture(empty.path(), {"--timeline"}).out, run.out);
 }
 
 TEST(CaptureTool, BadArgumentsExitWithStatusTwo) {

@@ -12,7 +12,8 @@
 // on its main thread count, not those of SDL's libraries or threads.
 // Where the demo's clock would follow the sound it hears, the shim keeps the mixer's reports of
 // it from the demo (its post-mix hook is never installed), so the demo time is the wall clock
-// the shim makes, through the same clock as a silent run.
+// the shim makes, through the same clock as a silent run; unless TICKS_SHIM_SOUND is set, for a
+// test of the clock following the sound on the real clock.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -146,4 +147,9 @@ extern "C" int SDL_Flip(SDL_Surface* screen) {
     return real(screen);
 }
 
-extern "C" void Mix_SetPostMix(void (*)(void*, Uint8*, int), void*) {}
+extern "C" void Mix_SetPostMix(void (*hook)(void*, Uint8*, int), void* data) {
+    using SetPostMix = void (*)(void (*)(void*, Uint8*, int), void*);
+    if (std::getenv("TICKS_SHIM_SOUND") != nullptr) {
+        reinterpret_cast<SetPostMix>(dlsym(RTLD_NEXT, "Mix_SetPostMix"))(hook, data);
+    }
+}

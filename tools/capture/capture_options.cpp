@@ -17,7 +17,7 @@ const std::string kDemoEnd = std::to_string(timeline::kDemoEnd);
 const std::string kUsage =
     "usage: zentrova-capture [--fps N | --times T1,T2,...] [--from MS] [--to MS]\n"
     "                        [--frames DIR] [--wav FILE] [--video FILE] [--rate HZ] [--scale K]\n"
-    "                        [--table] | --help | --version\n"
+    "                        [--table | --timeline] | --help | --version\n"
     "  Renders the demo headless. Its data is the folder ZENTROVA_DATA names, else data/\n"
     "  beside the program, else the installed data, else data/ in the working directory.\n"
     "  --fps N          frames at demo times " +
@@ -35,6 +35,8 @@ const std::string kUsage =
     "  --rate HZ        sample rate of the WAV and the video's sound (default 44100)\n"
     "  --scale K        the video's pixels per screen pixel, each way (default 3: 960x720)\n"
     "  --table          print the block delay table (15 lines of 20) and exit; alone\n"
+    "  --timeline       print the screen's size, the music's start, the demo's end and each\n"
+    "                   layer's window (ms), one a line, and exit; alone\n"
     "  --help           show this and exit\n"
     "  --version        show the version and exit\n"
     "  Each option may be given once.\n";
@@ -204,7 +206,8 @@ std::optional<CaptureOptions> parse_capture_options(const std::vector<std::strin
             (arg == "--help" ? state.options.help : state.options.version) = true;
             continue;
         }
-        if (arg != "--table" && !takes_value(arg)) {
+        const bool alone = arg == "--table" || arg == "--timeline";
+        if (!alone && !takes_value(arg)) {
             error = "unknown argument '" + arg + "'";
             return std::nullopt;
         }
@@ -212,8 +215,8 @@ std::optional<CaptureOptions> parse_capture_options(const std::vector<std::strin
             error = arg + " is given twice";
             return std::nullopt;
         }
-        if (arg == "--table") {
-            state.options.print_table = true;
+        if (alone) {
+            (arg == "--table" ? state.options.print_table : state.options.print_timeline) = true;
             continue;
         }
         if (i + 1 >= args.size()) {
@@ -227,6 +230,10 @@ std::optional<CaptureOptions> parse_capture_options(const std::vector<std::strin
     CaptureOptions& options = state.options;
     if (options.print_table && state.given.size() > 1) {
         error = "--table prints the block delay table alone: it takes no other option";
+        return std::nullopt;
+    }
+    if (options.print_timeline && state.given.size() > 1) {
+        error = "--timeline prints the timeline alone: it takes no other option";
         return std::nullopt;
     }
     if (state.times && state.given.contains("--fps")) {

@@ -23,6 +23,7 @@ struct CaptureOptions {
     bool print_table = false;  // print the block delay table and exit
     bool help = false;         // print the usage and exit, once the rest is found good
     bool version = false;      // print the version and exit, likewise
+    bool print_timeline = false;  // print the screen's size and the timeline and exit
 };
 
 // Parses the command line. On a bad argument returns nothing and sets a one-line reason, whatever

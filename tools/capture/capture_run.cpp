@@ -14,6 +14,9 @@
 #include <set>
 
 #include "base/picture_catalogue.h"
+#include "base/screen_format.h"
+#include "base/timeline.h"
+#include "shell/layer_table.h"
 #include "tools/capture/capture_summary.h"
 #include "tools/capture/headless_demo.h"
 #include "tools/capture/interrupt_cleanup.h"
@@ -45,6 +48,22 @@ bool print_table(const BlockDelayTable& delays, std::string& error) {
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         error = std::string("cannot write the table: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// The timeline as the measuring scripts read it: "screen W H", "music_start MS", "demo_end MS",
+// then "layer START END NAME" for each row of the layer table, in drawing order.
+bool print_timeline(std::string& error) {
+    std::printf("screen %d %d\nmusic_start %d\ndemo_end %d\n", kScreenWidth, kScreenHeight,
+                timeline::kMusicStart, timeline::kDemoEnd);
+    for (const LayerRow& layer : kLayerTable) {
+        std::printf("layer %d %d %.*s\n", layer.window.start, layer.window.end,
+                    static_cast<int>(layer.name.size()), layer.name.data());
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        error = std::string("cannot write the timeline: ") + std::strerror(errno);
         return false;
     }
     return true;
@@ -268,6 +287,10 @@ int run_capture(const CaptureOptions& options) {
         const HeadlessDemo demo;
         std::string error;
         return print_table(demo.delays(), error) ? 0 : fail(error);
+    }
+    if (options.print_timeline) {
+        std::string error;
+        return print_timeline(error) ? 0 : fail(error);
     }
     const auto started = std::chrono::steady_clock::now();
     install_interrupt_cleanup();

@@ -32,8 +32,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     // Without any data folder every frame would be black and the music silent; the block delay
-    // table alone needs no data.
-    if (!options->print_table && !find_data_folder("zentrova-capture")) {
+    // table and the timeline need no data.
+    if (!options->print_table && !options->print_timeline &&
+        !find_data_folder("zentrova-capture")) {
         return 1;
     }
     return run_capture(*options);
