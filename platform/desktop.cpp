@@ -9,8 +9,8 @@
 #include <string>
 
 #include "base/data_folder.h"
-#include "platform/desktop_display.h"
 #include "base/screen_format.h"
+#include "platform/desktop_display.h"
 #include "platform/desktop_options.h"
 #include "platform/desktop_signals.h"
 #include "platform/mixer_music.h"

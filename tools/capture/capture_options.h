@@ -15,14 +15,14 @@ struct CaptureOptions {
     // defaults lie outside every demo time, so that no frame is left out unasked.
     std::int64_t from = std::numeric_limits<std::int64_t>::min();
     std::int64_t to = std::numeric_limits<std::int64_t>::max();
-    std::string frames_dir;    // where to write PNG frames; empty for none
-    std::string wav_path;      // where to write the music as a WAV; empty for none
-    std::string video_path;    // where to write the video; empty for none
-    int sample_rate = 44100;   // of the WAV and the video's sound
-    int scale = 3;             // the video's pixels per screen pixel, each way
-    bool print_table = false;  // print the block delay table and exit
-    bool help = false;         // print the usage and exit, once the rest is found good
-    bool version = false;      // print the version and exit, likewise
+    std::string frames_dir;       // where to write PNG frames; empty for none
+    std::string wav_path;         // where to write the music as a WAV; empty for none
+    std::string video_path;       // where to write the video; empty for none
+    int sample_rate = 44100;      // of the WAV and the video's sound
+    int scale = 3;                // the video's pixels per screen pixel, each way
+    bool print_table = false;     // print the block delay table and exit
+    bool help = false;            // print the usage and exit, once the rest is found good
+    bool version = false;         // print the version and exit, likewise
     bool print_timeline = false;  // print the screen's size and the timeline and exit
 };
 
