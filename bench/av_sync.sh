@@ -13,12 +13,12 @@
 # --stall-sound pauses the sound server three times for 300 ms (15, 30 and 45 s in);
 # --suspend-sink S suspends the null sink S seconds in, for good (the demo must still end);
 # --sdl-audio plays the desktop demo through SDL_mixer on SDL's pulseaudio driver, not through
-# the sound server itself; --load N keeps N busy processes beside it; --runs N plays it N times
-# and prints the median of the runs' medians (runs of one build can differ by up to a frame,
-# each steady in itself); --no-check skips mpv's reading; --keep DIR keeps the recordings and
-# the WAV there. PulseAudio runs as this tool's own daemon, started and stopped here; nothing is
-# left running. The scenes it matches and the screen's size are the demo's own, read from
-# zentrova-capture --timeline.
+# the sound server itself; --load N keeps N busy processes beside it; --runs N plays it, and mpv,
+# N times and prints the median of the runs' medians (runs of one build can differ by up to a
+# frame, each steady in itself, and mpv's as much); --no-check skips mpv's reading; --keep DIR
+# keeps the recordings and the WAV there. PulseAudio runs as this tool's own daemon, started and
+# stopped here; nothing is left running. The scenes it matches and the screen's size are the
+# demo's own, read from zentrova-capture --timeline.
 set -Eeuo pipefail
 stall=0 suspend="" sdl_audio=0 load=0 runs=1 check=1 keep=""
 while [[ ${1:-} == --* ]]; do
@@ -167,8 +167,15 @@ page_command() {
     # window (where the prompt is) starts it once it has loaded; a key would need the window's
     # focus, which a kiosk window is not always given. Clicked until the page's sound plays,
     # each click given three seconds to start it (a second click would end the demo).
-    window=$(timeout 60 xdotool search --sync --onlyvisible --class "$class" | head -n1) ||
-        fail "no $browser window within a minute"
+    # Searched again until found: a search that meets a window the browser is just closing (its
+    # first, before the kiosk window) fails with BadWindow.
+    window=""
+    for _ in $(seq 600); do
+        window=$(xdotool search --onlyvisible --class "$class" 2>/dev/null | head -n1) || true
+        [[ -n $window ]] && break
+        sleep 0.1
+    done
+    [[ -n $window ]] || fail "no $browser window within a minute"
     for ((tries = 0; tries < 20; tries++)); do
         eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
         x=$((X + WIDTH / 2)) y=$((Y + HEIGHT / 2))
@@ -245,10 +252,14 @@ for ((run = 1; run <= runs; run++)); do
     match "$work/run$run.mkv" median
     [[ -n $median ]] && medians+=("$median")
 done
+# The median of the numbers given, signed, to a tenth of a millisecond.
+median_of() {
+    printf '%s\n' "$@" | sort -g | awk '{ m[NR] = $1 }
+        END { printf "%+.1f", NR % 2 ? m[(NR + 1) / 2] : (m[NR / 2] + m[NR / 2 + 1]) / 2 }'
+}
 demo_median=${medians[0]:-}
 if ((runs > 1 && ${#medians[@]} > 0)); then
-    demo_median=$(printf '%s\n' "${medians[@]}" | sort -g | awk '{ m[NR] = $1 }
-        END { printf "%+.1f", NR % 2 ? m[(NR + 1) / 2] : (m[NR / 2] + m[NR / 2 + 1]) / 2 }')
+    demo_median=$(median_of "${medians[@]}")
     echo "over ${#medians[@]} of $runs runs: medians ${medians[*]} ms; their median $demo_median ms"
 fi
 
@@ -260,12 +271,24 @@ if ((check)) && [[ -z $suspend ]]; then
     # swap at a load average of 5 to 7.
     (cd "$root" && "$build/zentrova-capture" --fps 60 --scale 2 --video "$work/capture.mp4" \
         >/dev/null) || fail "the capture's video failed"
-    record "$work/check.mkv" mpv --no-config --really-quiet --vo=x11 --hwdec=no --ao=pulse \
-        --video-sync=audio --no-border --geometry=+80+60 --osd-level=0 --osc=no \
-        --cursor-autohide=always --no-input-default-bindings --keep-open=no "$work/capture.mp4"
-    echo "== check: mpv playing the capture's video (stall-sound $stall, load $load): played" \
-        "${played} s; load average $(cut -d' ' -f1-3 /proc/loadavg)"
-    match "$work/check.mkv" mpv_median
+    # mpv's own reading moves between runs as much as the demo's (by up to 30 ms on this project's
+    # machine), so it is played as many times as the demo and its median read the same way.
+    mpv_medians=()
+    for ((run = 1; run <= runs; run++)); do
+        record "$work/check$run.mkv" mpv --no-config --really-quiet --vo=x11 --hwdec=no \
+            --ao=pulse --video-sync=audio --no-border --geometry=+80+60 --osd-level=0 --osc=no \
+            --cursor-autohide=always --no-input-default-bindings --keep-open=no "$work/capture.mp4"
+        echo "== check: mpv playing the capture's video (stall-sound $stall, load $load), run $run" \
+            "of $runs: played ${played} s; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+        match "$work/check$run.mkv" median
+        if [[ -n $median ]]; then mpv_medians+=("$median"); fi
+    done
+    mpv_median=${mpv_medians[0]:-}
+    if ((runs > 1 && ${#mpv_medians[@]} > 0)); then
+        mpv_median=$(median_of "${mpv_medians[@]}")
+        echo "mpv over ${#mpv_medians[@]} of $runs runs: medians ${mpv_medians[*]} ms; their" \
+            "median $mpv_median ms"
+    fi
     if [[ -n $demo_median && -n $mpv_median ]]; then
         echo "the demo $demo_median ms, mpv $mpv_median ms on the same setup:" \
             "the demo's offset less mpv's $(awk -v a="$demo_median" -v b="$mpv_median" 'BEGIN {printf "%+.1f", a - b}') ms"
