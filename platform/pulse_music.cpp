@@ -212,11 +212,12 @@ bool connect() {
 
 // Opens the stream, with the lock held; the music starts as soon as the server takes it.
 bool open_stream() {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(player.rate), kChannels};
+    const pa_sample_spec format{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(player.rate),
+                                kChannels};
     pa_proplist* properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
     player.stream =
-        pa_stream_new_with_proplist(player.context, "Music", &spec, nullptr, properties);
+        pa_stream_new_with_proplist(player.context, "Music", &format, nullptr, properties);
     pa_proplist_free(properties);
     if (player.stream == nullptr) {
         return false;
@@ -225,7 +226,7 @@ bool open_stream() {
     pa_stream_set_write_callback(player.stream, on_writable, nullptr);
     const auto unset = static_cast<std::uint32_t>(-1);
     const pa_buffer_attr buffer{unset,
-                                static_cast<std::uint32_t>(pa_usec_to_bytes(kLatencyUs, &spec)),
+                                static_cast<std::uint32_t>(pa_usec_to_bytes(kLatencyUs, &format)),
                                 unset, unset, unset};
     if (pa_stream_connect_playback(player.stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY,
                                    nullptr, nullptr) < 0) {
