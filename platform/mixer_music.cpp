@@ -18,7 +18,6 @@
 
 #include "base/module_check.h"
 #include "base/picture_catalogue.h"
-#include "platform/mixer_music.h"
 #include "platform/platform.h"
 
 namespace {
