@@ -4,7 +4,7 @@
 # cross-built architecture (arm64, armel, gp2x: scripts/architectures.txt), with its release
 # archive where it is Debian's, for the tests labelled with its name (they run its programs
 # under qemu-user and compare them with the native ones), the web page for those labelled
-# browser (headless Chromium), a plain demo for the valgrind run, the fuzz targets (clang's
+# web (headless Chromium), a plain demo for the valgrind run, the fuzz targets (clang's
 # libFuzzer) for those labelled fuzz.
 # Arguments go to ctest, e.g. -L unit.
 set -euo pipefail
@@ -24,7 +24,7 @@ for arch in $(scripts/arch_info.sh --cross); do
         fi
     fi
 done
-if grep -q '"browser"' <<<"$selected"; then
+if grep -q '"web"' <<<"$selected"; then
     ./scripts/web_build.sh
 fi
 if grep -q '"fuzz"' <<<"$selected"; then

@@ -1,5 +1,5 @@
-// The desktop's search for the data folder, apart from the folder's setting so that a build
-// without a file system to search (the web page) leaves it out.
+// The search for the data folder, apart from the folder's setting so that a build without a
+// file system to search (the web page, the console) leaves it out.
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>

@@ -1,7 +1,7 @@
 # The GP2X console (F100/F200): an ARM920T (ARMv4T, ARM state, no FPU) running Linux 2.4.25 with
 # the old ARM system-call ABI. Built with Debian's bare-metal compiler (gcc-arm-none-eabi) and
 # newlib, whose default multilib is that very processor; the program brings its own start-up
-# and system calls (platform/gp2x_runtime/) and is linked statically. scripts/arch_build.sh
+# and system calls (platform/gp2x/runtime/) and is linked statically. scripts/arch_build.sh
 # configures it so:
 #   cmake -S . -B build/gp2x -DCMAKE_TOOLCHAIN_FILE=cmake/gp2x-toolchain.cmake -DZENTROVA_ARCH=gp2x
 # Programs run here under qemu-arm's ARMv4T core, which traps any later instruction.

@@ -16,7 +16,4 @@ struct AudioFormat {
 // the picture and keeps its highs.
 inline constexpr AudioFormat kDesktopAudio{44100, 1024};
 
-// The handheld's own format: 4096 samples at 11025 Hz, 371 ms a buffer.
-inline constexpr AudioFormat kHandheldAudio{11025, 4096};
-
 }  // namespace platform

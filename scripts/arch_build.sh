@@ -33,7 +33,7 @@ elif ((arch_bare)); then
     mikmod=$("$root/scripts/mikmod.sh" "$arch")
     toolchain="$root/cmake/$arch_toolchain"
     configure+=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DZENTROVA_ARCH="$arch"
-        -DZENTROVA_GP2X_MIKMOD="$mikmod")
+        -DZENTROVA_MIKMOD="$mikmod")
 else
     "$root/scripts/setup.sh" "$root/scripts/packages.txt" "$arch_compiler_package"
     "$root/scripts/sysroot.sh" "$arch"

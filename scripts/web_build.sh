@@ -7,6 +7,6 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh scripts/packages-web.txt
 # libmikmod for the page: its script says where it put it.
 mikmod=$(./scripts/mikmod.sh web)
-cmake --preset web -DZENTROVA_WASM_MIKMOD="$mikmod" >/dev/null
+cmake --preset web -DZENTROVA_MIKMOD="$mikmod" >/dev/null
 cmake --build --preset web -j"$(nproc)"
 echo "build/web/ is ready: python3 -m http.server -d build/web 8000" >&2

@@ -10,21 +10,6 @@
 #include "platform/platform.h"
 #include "shell/demo_stage.h"
 #include "shell/layer_table.h"
-#include "shell/quit_rule.h"
-
-namespace {
-
-// Drains the events; true when one of them is Start.
-bool start_pressed() {
-    SDL_Event event;
-    bool pressed = false;
-    while (platform::poll_event(&event)) {
-        pressed = pressed || ends_demo(event);
-    }
-    return pressed;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (const auto status = platform::prepare_process(argc, argv)) {
@@ -45,26 +30,27 @@ int main(int argc, char** argv) {
     SDL_ShowCursor(SDL_DISABLE);
 
     static DemoStage stage(screen);
-    platform::start_music();
+    static const MusicOutput& music = platform::start_music();
     // The demo time follows the sound as it is heard where the platform can tell, and the wall
     // clock from here otherwise.
     static SoundClock clock(clock_base_at(SDL_GetTicks()));
 
-    // Both tests come after the flip, so the frame in which Start arrives is shown in full.
+    // Both tests come after the flip, so the frame in which the viewer asks to end is shown in
+    // full.
     const auto frame = [] {
-        const bool quit = start_pressed();
-        const std::int32_t now = clock.frame_time(SDL_GetTicks(), platform::music_heard());
+        const bool quit = platform::viewer_asked_to_end();
+        const std::int32_t now = clock.frame_time(SDL_GetTicks(), music.heard());
         if (const auto skip = clock.catch_up()) {
-            platform::music_catch_up(*skip);
+            music.catch_up(*skip);
         }
         draw_layers(now, stage.context());
         platform::show_frame(stage.screen());
         return now < timeline::kDemoEnd && !quit;
     };
     const auto shut_down = [] {
-        platform::stop_music();
+        music.stop();
         stage.release();
-        platform::close_audio();
+        music.close();
         platform::hand_off();
     };
     if (screen != nullptr) {

@@ -4,10 +4,11 @@
 // give it: the web page (emscripten's SDL 1.2 emulation keeps every surface as a 32-bit canvas
 // and draws blits through the canvas, so it cannot hold the demo's 5-6-5 screen pixel for pixel)
 // and the GP2X console, whose program is static and brings everything it calls. Surfaces are
-// plain memory in SDL 1.2's own layout; SDL's rules (clipping, colour mapping, BMP loading, the
-// event queue) are written once, in platform/sdl_subset/sdl_subset.cpp. Each of those platforms
-// adds what is its own: the clock (SDL_GetTicks) and the joystick (SDL_JoystickOpen), in
-// platform/browser_sdl.cpp and platform/gp2x_sdl.cpp.
+// plain memory in SDL 1.2's own layout; SDL's rules (clipping, colour mapping, BMP loading) are
+// written once, in sdl_subset.cpp. Each of those platforms adds what is its own: the clock
+// (SDL_GetTicks) and the joystick (SDL_JoystickOpen), in platform/web/web_sdl.cpp and
+// platform/gp2x/clock_and_buttons.cpp. Neither has events to queue: each asks its own inputs
+// whether the viewer asked to end (platform::viewer_asked_to_end).
 
 #include <cstdint>
 #include <cstdio>
@@ -65,25 +66,6 @@ inline constexpr int RW_SEEK_END = 2;
 #define SDL_RWread(ctx, ptr, size, n) (ctx)->read(ctx, ptr, size, n)
 #define SDL_RWclose(ctx) (ctx)->close(ctx)
 
-// The events the demo looks at: the platforms turn their own ways of pressing Start into
-// joystick button events, as the handheld's SDL delivers them.
-inline constexpr Uint8 SDL_JOYBUTTONDOWN = 10;
-inline constexpr Uint8 SDL_JOYBUTTONUP = 11;
-inline constexpr Uint8 SDL_PRESSED = 1;
-inline constexpr Uint8 SDL_RELEASED = 0;
-
-struct SDL_JoyButtonEvent {
-    Uint8 type;
-    Uint8 which;
-    Uint8 button;
-    Uint8 state;
-};
-
-union SDL_Event {
-    Uint8 type;
-    SDL_JoyButtonEvent jbutton;
-};
-
 struct SDL_Joystick;
 
 int SDL_Init(Uint32 flags);
@@ -91,11 +73,6 @@ int SDL_ShowCursor(int toggle);
 const char* SDL_GetError();
 // Sets what SDL_GetError says; always -1. (SDL 1.2's takes a format; this one a plain text.)
 int SDL_SetError(const char* text);
-
-// The event queue: SDL_PushEvent adds at the end (0, or -1 when the queue is full),
-// SDL_PollEvent takes from the front (1, or 0 when the queue is empty).
-int SDL_PushEvent(SDL_Event* event);
-int SDL_PollEvent(SDL_Event* event);
 
 // The platform's own: milliseconds since the first call, and joystick 0 (null when there is
 // none; its buttons reach the queue through the platform's platform::poll_event).

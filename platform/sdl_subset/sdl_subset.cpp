@@ -1,7 +1,7 @@
 // The SDL 1.2 calls the demo makes, where no SDL gives them (the web page, the GP2X console):
 // surfaces are plain memory in 5-6-5, fills and blits clip as SDL does, pictures are read from
-// files through the C library, events wait in a queue. The clock, the joystick and the display
-// belong to each platform (platform/browser*.cpp, platform/gp2x*.cpp).
+// files through the C library. The clock, the joystick, the display and the input belong to each
+// platform (platform/web/, platform/gp2x/).
 #include <SDL.h>
 
 #include <algorithm>
@@ -22,12 +22,6 @@ int fail(const std::string& reason) {
     last_error = reason;
     return -1;
 }
-
-// The event queue, as SDL 1.2's: a ring of 128 events.
-constexpr int kQueueLength = 128;
-SDL_Event queue[kQueueLength];
-int queue_head = 0;
-int queue_count = 0;
 
 // The 5-6-5 layout of the screen and of every picture read.
 const SDL_PixelFormat kRgb565{kScreenBitsPerPixel, 2,        3, 2, 3, 11, 5, 0, kRedMask,
@@ -189,27 +183,6 @@ const char* SDL_GetError() {
 
 int SDL_SetError(const char* text) {
     return fail(text);
-}
-
-int SDL_PushEvent(SDL_Event* event) {
-    if (queue_count == kQueueLength) {
-        return fail("Event queue is full");
-    }
-    queue[(queue_head + queue_count) % kQueueLength] = *event;
-    ++queue_count;
-    return 0;
-}
-
-int SDL_PollEvent(SDL_Event* event) {
-    if (queue_count == 0) {
-        return 0;
-    }
-    if (event != nullptr) {
-        *event = queue[queue_head];
-    }
-    queue_head = (queue_head + 1) % kQueueLength;
-    --queue_count;
-    return 1;
 }
 
 // The screen: 320x240 in 5-6-5, black, shown by the platform's platform::show_frame.

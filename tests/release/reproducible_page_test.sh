@@ -25,7 +25,7 @@ for i in 0 1; do
     (
         umask "${umasks[$i]}"
         cd "$copy"
-        cmake --preset web -DZENTROVA_WASM_MIKMOD="$mikmod" >/dev/null
+        cmake --preset web -DZENTROVA_MIKMOD="$mikmod" >/dev/null
         cmake --build --preset web -j"$(nproc)" >"$scratch/build.log" 2>&1 ||
             { cat "$scratch/build.log"; exit 1; }
     )

@@ -1,0 +1,30 @@
+// The desktop's music: through the sound server when one answers (PulseAudio, or PipeWire's
+// PulseAudio service), whose own timing then tells the demo's clock when the sound is heard;
+// through SDL_mixer otherwise, or when SDL_AUDIODRIVER chooses one of SDL's drivers, as it does
+// for any SDL program (the tests' dummy and disk drivers, say).
+#include <cstdlib>
+
+#include "platform/desktop/sound_server_music.h"
+#include "platform/platform.h"
+#include "platform/sdl_mixer_music/sdl_mixer_music.h"
+
+namespace platform {
+
+namespace {
+
+bool sdl_driver_chosen() {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    return driver != nullptr && *driver != '\0';
+}
+
+}  // namespace
+
+const MusicOutput& start_music() {
+    if (!sdl_driver_chosen() && kSoundServerMusic.start()) {
+        return kSoundServerMusic;
+    }
+    kSdlMixerMusic.start();
+    return kSdlMixerMusic;
+}
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/music_output.h"
+
+// The demo's music through a desktop's sound server, PulseAudio or PipeWire's PulseAudio service
+// (libpulse): the module player renders it into a stream of the server's, and the server says how
+// far it has played that stream and how long its output takes, so the demo's clock follows the
+// sound as it is heard, with the server's real delay. Its start is false when no server answers
+// within a second or it refuses the stream, and says nothing then. Nothing here waits on the
+// server once the music plays: a server that stops taking sound, or stops answering, cannot hold
+// up the demo or its end. It skips ahead from the next sound written, after what the server
+// holds.
+extern const MusicOutput kSoundServerMusic;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/handheld/handheld_device.h"
+
+// The GP2X console, on its bare system (platform/gp2x/) and on its SDL port
+// (platform/gp2x_sdl/): Start is joystick button 8 (bit 8 of /dev/GPIO), the menu is
+// /usr/gp2x/gp2xmenu, and the sound is 4096 samples at 11025 Hz, 371 ms a buffer.
+namespace gp2x {
+
+// The console's own sound format.
+inline constexpr platform::AudioFormat kAudio{11025, 4096};
+inline constexpr platform::AudioFormat kAudioFormats[] = {kAudio};
+
+inline constexpr HandheldDevice kDevice{
+    .end_button = 8,
+    .menu_folder = "/usr/gp2x",
+    .menu_program = "/usr/gp2x/gp2xmenu",
+    .audio_formats = kAudioFormats,
+};
+
+}  // namespace gp2x

@@ -1,0 +1,344 @@
+/* The system layer under newlib for the console: each function newlib leaves to the system
+ * (_open, _read, _write, _sbrk, _exit, ...) and the few POSIX calls the demo makes that newlib
+ * lacks (chdir, execl, ioctl, mmap), each one or two old-ABI system calls of the 2.4.25 table.
+ * newlib's constants and structures differ from Linux's (open's flags, struct stat, struct
+ * timeval, the errno numbers above 34): they are translated here. No threads, no locks. */
+#include <errno.h>
+#include <fcntl.h>
+#include <stdarg.h>
+#include <stdint.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include "platform/gp2x/runtime/linux_calls.h"
+#include "platform/gp2x/runtime/oabi.h"
+#include "platform/gp2x/runtime/runtime.h"
+
+extern char** environ;
+
+/* Linux's (ARM) flags of open(2). */
+#define LINUX_O_CREAT 0100
+#define LINUX_O_EXCL 0200
+#define LINUX_O_NOCTTY 0400
+#define LINUX_O_TRUNC 01000
+#define LINUX_O_APPEND 02000
+#define LINUX_O_NONBLOCK 04000
+#define LINUX_O_SYNC 010000
+#define LINUX_O_DIRECTORY 040000
+#define LINUX_O_NOFOLLOW 0100000
+
+#define LINUX_F_SETFD 2
+#define LINUX_F_GETFL 3
+#define LINUX_F_SETFL 4
+#define LINUX_FD_CLOEXEC 1
+
+#define LINUX_SIG_DFL ((void (*)(int))0)
+#define LINUX_SIG_IGN ((void (*)(int))1)
+#define LINUX_SIGINT 2
+#define LINUX_SIGILL 4
+#define LINUX_SIGABRT 6
+#define LINUX_SIGBUS 7
+#define LINUX_SIGFPE 8
+#define LINUX_SIGSEGV 11
+#define LINUX_SIGTERM 15
+
+/* The kernel's struct old_sigaction (asm-arm/signal.h). */
+struct linux_old_sigaction {
+    void (*handler)(int);
+    unsigned long mask;
+    unsigned long flags;
+    void (*restorer)(void);
+};
+
+static void set_signal(int signal, void (*handler)(int)) {
+    const struct linux_old_sigaction action = {handler, 0, 0, 0};
+    OABI_CALL3(OABI_SIGACTION, signal, &action, 0);
+}
+
+static const char kMenuDirectory[] = "/usr/gp2x";
+static const char kMenuProgram[] = "/usr/gp2x/gp2xmenu";
+
+/* Set once an exec has been tried: the end of the demo has handed off, or tried to. */
+static int exec_tried;
+
+/* The kernel's error as newlib numbers it: the same up to 34, not all above. */
+static int newlib_errno(long linux_errno) {
+    switch (linux_errno) {
+        case 36:
+            return ENAMETOOLONG;
+        case 38:
+            return ENOSYS;
+        case 39:
+            return ENOTEMPTY;
+        case 40:
+            return ELOOP;
+        case 75:
+            return EOVERFLOW;
+        default:
+            return (int)linux_errno;
+    }
+}
+
+/* A call's result: itself, or -1 with errno set. */
+static long result(long value) {
+    if (OABI_FAILED(value)) {
+        errno = newlib_errno(-value);
+        return -1;
+    }
+    return value;
+}
+
+static long linux_open_flags(int flags) {
+    static const struct {
+        int newlib;
+        long linux;
+    } kFlags[] = {
+        {O_CREAT, LINUX_O_CREAT}, {O_EXCL, LINUX_O_EXCL},           {O_NOCTTY, LINUX_O_NOCTTY},
+        {O_TRUNC, LINUX_O_TRUNC}, {O_APPEND, LINUX_O_APPEND},       {O_NONBLOCK, LINUX_O_NONBLOCK},
+        {O_SYNC, LINUX_O_SYNC},   {O_DIRECTORY, LINUX_O_DIRECTORY}, {O_NOFOLLOW, LINUX_O_NOFOLLOW},
+    };
+    long linux_flags = flags & O_ACCMODE;
+    for (unsigned i = 0; i < sizeof kFlags / sizeof kFlags[0]; ++i) {
+        if (flags & kFlags[i].newlib) {
+            linux_flags |= kFlags[i].linux;
+        }
+    }
+    return linux_flags;
+}
+
+int _open(const char* path, int flags, ...) {
+    int mode = 0;
+    if (flags & O_CREAT) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, int);
+        va_end(arguments);
+    }
+    const long fd = result(OABI_CALL3(OABI_OPEN, path, linux_open_flags(flags), mode));
+    /* The 2.4 kernel has no O_CLOEXEC: the flag is set once the file is open. */
+    if (fd >= 0 && (flags & O_CLOEXEC)) {
+        OABI_CALL3(OABI_FCNTL, fd, LINUX_F_SETFD, LINUX_FD_CLOEXEC);
+    }
+    return (int)fd;
+}
+
+int _close(int fd) {
+    return (int)result(OABI_CALL1(OABI_CLOSE, fd));
+}
+
+int _read(int fd, void* buffer, size_t count) {
+    return (int)result(OABI_CALL3(OABI_READ, fd, buffer, count));
+}
+
+int _write(int fd, const void* buffer, size_t count) {
+    return (int)result(OABI_CALL3(OABI_WRITE, fd, buffer, count));
+}
+
+off_t _lseek(int fd, off_t offset, int whence) {
+    return (off_t)result(OABI_CALL3(OABI_LSEEK, fd, offset, whence));
+}
+
+/* The kernel's struct stat (asm-arm/stat.h) as far as newlib's callers look: the type and the
+ * size. */
+struct linux_stat {
+    uint32_t dev;
+    uint32_t ino;
+    uint16_t mode, nlink, uid, gid;
+    uint32_t rdev;
+    uint32_t size, blksize, blocks;
+    uint32_t times_and_spare[8];
+};
+
+static void newlib_stat(const struct linux_stat* from, struct stat* to) {
+    *to = (struct stat){0};
+    to->st_dev = (dev_t)from->dev;
+    to->st_ino = (ino_t)from->ino;
+    to->st_mode = from->mode;
+    to->st_nlink = from->nlink;
+    to->st_uid = from->uid;
+    to->st_gid = from->gid;
+    to->st_size = (off_t)from->size;
+    to->st_blksize = (blksize_t)from->blksize;
+    to->st_blocks = (blkcnt_t)from->blocks;
+}
+
+int _fstat(int fd, struct stat* info) {
+    struct linux_stat raw;
+    if (result(OABI_CALL2(OABI_FSTAT, fd, &raw)) < 0) {
+        return -1;
+    }
+    newlib_stat(&raw, info);
+    return 0;
+}
+
+int _stat(const char* path, struct stat* info) {
+    struct linux_stat raw;
+    if (result(OABI_CALL2(OABI_STAT, path, &raw)) < 0) {
+        return -1;
+    }
+    newlib_stat(&raw, info);
+    return 0;
+}
+
+/* A terminal is a character device; newlib asks only to choose how stdout is buffered. */
+int _isatty(int fd) {
+    struct stat info;
+    return _fstat(fd, &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+int _fcntl(int fd, int command, long argument) {
+    if (command == F_SETFL) {
+        argument = linux_open_flags((int)argument);
+    }
+    const long value = result(OABI_CALL3(OABI_FCNTL, fd, command, argument));
+    if (command == F_GETFL && value >= 0) {
+        /* Back into newlib's flags, those that callers test. */
+        long flags = value & O_ACCMODE;
+        flags |= (value & LINUX_O_NONBLOCK) ? O_NONBLOCK : 0;
+        flags |= (value & LINUX_O_APPEND) ? O_APPEND : 0;
+        return (int)flags;
+    }
+    return (int)value;
+}
+
+/* The heap grows with brk; newlib's malloc asks for it here. */
+void* _sbrk(ptrdiff_t increment) {
+    static char* heap_end;
+    if (heap_end == 0) {
+        heap_end = (char*)OABI_CALL1(OABI_BRK, 0);
+    }
+    char* const wanted = heap_end + increment;
+    char* const got = (char*)OABI_CALL1(OABI_BRK, wanted);
+    if (got < wanted) {
+        errno = ENOMEM;
+        return (void*)-1;
+    }
+    char* const previous = heap_end;
+    heap_end = wanted;
+    return previous;
+}
+
+int _gettimeofday(struct timeval* now, void* zone) {
+    (void)zone;
+    long raw[2];
+    if (result(OABI_CALL2(OABI_GETTIMEOFDAY, raw, 0)) < 0) {
+        return -1;
+    }
+    if (now != 0) {
+        now->tv_sec = raw[0];
+        now->tv_usec = raw[1];
+    }
+    return 0;
+}
+
+int _getpid(void) {
+    return (int)OABI_CALL0(OABI_GETPID);
+}
+
+int _kill(int pid, int signal) {
+    return (int)result(OABI_CALL2(OABI_KILL, pid, signal));
+}
+
+/* pread as lseek, read and lseek back (no threads share the offset): the kernel's pread takes a
+ * 64-bit offset, which the old ABI and an EABI-minded emulator pass in different registers. */
+ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
+    const off_t was = _lseek(fd, 0, SEEK_CUR);
+    if (was < 0 || _lseek(fd, offset, SEEK_SET) < 0) {
+        return -1;
+    }
+    const int got = _read(fd, buffer, count);
+    const int error = errno;
+    _lseek(fd, was, SEEK_SET);
+    errno = error;
+    return got;
+}
+
+int chdir(const char* path) {
+    return (int)result(OABI_CALL1(OABI_CHDIR, path));
+}
+
+int _execve(const char* path, char* const argv[], char* const envp[]) {
+    exec_tried = 1;
+    /* Ignored signals would stay ignored in the new program. */
+    set_signal(LINUX_SIGINT, LINUX_SIG_DFL);
+    set_signal(LINUX_SIGTERM, LINUX_SIG_DFL);
+    return (int)result(OABI_CALL3(OABI_EXECVE, path, argv, envp));
+}
+
+int execve(const char* path, char* const argv[], char* const envp[]) {
+    return _execve(path, argv, envp);
+}
+
+/* execl with the process's environment; up to 15 arguments. */
+int execl(const char* path, const char* argument, ...) {
+    enum { kMaxArguments = 16 };
+    char* argv[kMaxArguments];
+    int count = 0;
+    argv[count++] = (char*)argument;
+    va_list arguments;
+    va_start(arguments, argument);
+    while (argv[count - 1] != 0) {
+        if (count == kMaxArguments) {
+            va_end(arguments);
+            errno = E2BIG;
+            return -1;
+        }
+        argv[count++] = va_arg(arguments, char*);
+    }
+    va_end(arguments);
+    return _execve(path, argv, environ);
+}
+
+int ioctl(int fd, unsigned long request, void* argument) {
+    return (int)result(OABI_CALL3(OABI_IOCTL, fd, request, argument));
+}
+
+void* mmap(void* address, size_t length, int protection, int flags, int fd, long offset) {
+    if (offset % 4096 != 0) {
+        errno = EINVAL;
+        return MAP_FAILED;
+    }
+    const long value = OABI_CALL(OABI_MMAP2, address, length, protection, flags, fd, offset / 4096);
+    if (OABI_FAILED(value)) {
+        errno = newlib_errno(-value);
+        return MAP_FAILED;
+    }
+    return (void*)value;
+}
+
+int munmap(void* address, size_t length) {
+    return (int)result(OABI_CALL2(OABI_MUNMAP, address, length));
+}
+
+void gp2x_exec_menu(void) {
+    chdir(kMenuDirectory);
+    execl(kMenuProgram, kMenuProgram, (char*)0);
+}
+
+/* Every way out of the program comes here: main's return and exit(), abort() through its
+ * signal. Unless the demo's own end has tried it already, the console gets its menu back. */
+__attribute__((noreturn)) void _exit(int status) {
+    if (!exec_tried) {
+        gp2x_exec_menu();
+    }
+    for (;;) {
+        OABI_CALL1(OABI_EXIT, status);
+    }
+}
+
+static void fatal_signal(int signal) {
+    (void)signal;
+    gp2x_exec_menu();
+    OABI_CALL1(OABI_EXIT, 128 + signal);
+}
+
+void gp2x_guard_signals(void) {
+    set_signal(LINUX_SIGINT, LINUX_SIG_IGN);
+    set_signal(LINUX_SIGTERM, LINUX_SIG_IGN);
+    static const int kFatal[] = {LINUX_SIGILL, LINUX_SIGABRT, LINUX_SIGBUS, LINUX_SIGFPE,
+                                 LINUX_SIGSEGV};
+    for (unsigned i = 0; i < sizeof kFatal / sizeof kFatal[0]; ++i) {
+        set_signal(kFatal[i], fatal_signal);
+    }
+}

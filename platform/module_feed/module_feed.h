@@ -1,0 +1,10 @@
+#pragma once
+
+#include "base/module_player.h"
+
+// The demo's module for the platforms that feed the module player's samples to their sound
+// themselves (the desktop's sound server, Web Audio, the console's sound device).
+
+// Opens the demo's module in `player` at `rate`. When it cannot, says why in one line and
+// returns false: the demo runs silent.
+bool open_demo_music(ModulePlayer& player, int rate);
