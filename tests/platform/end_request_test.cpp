@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/gp2x/gp2x_device.h"
+#include "platform/handheld/handheld_device.h"
 #include "platform/platform.h"
 
 // sdl12-compat drops the surface of a windowed video mode at SDL_Quit without freeing it. The
@@ -12,6 +14,16 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 namespace {
+
+static_assert(gp2x::kDevice.end_button == 8, "the GP2X's Start is its joystick button 8");
+
+// The Start button: the handheld's own on its SDL port; on a desktop, a controller's button
+// numbered as the GP2X's.
+#ifdef ZENTROVA_SDL_HANDHELD
+const Uint8 kStart = platform::kThisHandheld.end_button;
+#else
+const Uint8 kStart = gp2x::kDevice.end_button;
+#endif
 
 SDL_Event joystick_button(Uint8 type, Uint8 button) {
     SDL_Event event{};
@@ -61,11 +73,10 @@ TEST_F(EndRequest, StartEndsTheDemoPressedOrReleased) {
         bool ends;
     };
     const Case cases[] = {
-        {joystick_button(SDL_JOYBUTTONDOWN, 8), true},
-        {joystick_button(SDL_JOYBUTTONUP, 8), true},
-        {joystick_button(SDL_JOYBUTTONDOWN, 7), false},
-        {joystick_button(SDL_JOYBUTTONUP, 9), false},
-        {joystick_button(SDL_JOYBUTTONDOWN, 0), false},
+        {joystick_button(SDL_JOYBUTTONDOWN, kStart), true},
+        {joystick_button(SDL_JOYBUTTONUP, kStart), true},
+        {joystick_button(SDL_JOYBUTTONDOWN, static_cast<Uint8>(kStart - 1)), false},
+        {joystick_button(SDL_JOYBUTTONUP, static_cast<Uint8>(kStart + 1)), false},
         {of_type(SDL_JOYAXISMOTION), false},
         {of_type(SDL_MOUSEBUTTONDOWN), false},
         {key(SDL_KEYDOWN, SDLK_SPACE), false},
