@@ -33,6 +33,8 @@ extern char** environ;
 #define LINUX_F_SETFL 4
 #define LINUX_FD_CLOEXEC 1
 
+#define LINUX_SIG_SETMASK 2
+
 #define LINUX_SIG_DFL ((void (*)(int))0)
 #define LINUX_SIG_IGN ((void (*)(int))1)
 #define LINUX_SIGINT 2
@@ -260,9 +262,12 @@ int chdir(const char* path) {
 
 int _execve(const char* path, char* const argv[], char* const envp[]) {
     exec_tried = 1;
-    /* Ignored signals would stay ignored in the new program. */
+    /* Ignored and blocked signals would stay so in the new program; from the fatal-signal
+     * handler the caught one is blocked. */
     set_signal(LINUX_SIGINT, LINUX_SIG_DFL);
     set_signal(LINUX_SIGTERM, LINUX_SIG_DFL);
+    const unsigned long no_signals = 0;
+    OABI_CALL3(OABI_SIGPROCMASK, LINUX_SIG_SETMASK, &no_signals, 0);
     return (int)result(OABI_CALL3(OABI_EXECVE, path, argv, envp));
 }
 

@@ -23,9 +23,10 @@
 #define OABI_FCNTL 55
 #define OABI_GETTIMEOFDAY 78
 #define OABI_MUNMAP 91
-#define OABI_STAT 106  /* the "new" stat: the kernel's own struct stat */
-#define OABI_FSTAT 108 /* likewise */
-#define OABI_MMAP2 192 /* its offset in 4096-byte pages */
+#define OABI_STAT 106        /* the "new" stat: the kernel's own struct stat */
+#define OABI_FSTAT 108       /* likewise */
+#define OABI_SIGPROCMASK 126 /* the old one: a one-word mask */
+#define OABI_MMAP2 192       /* its offset in 4096-byte pages */
 
 /* The last number of the 2.4.25 table (tkill). */
 #define OABI_LAST_NUMBER 238
