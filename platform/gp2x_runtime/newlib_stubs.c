@@ -304,7 +304,8 @@ void* mmap(void* address, size_t length, int protection, int flags, int fd, long
         errno = EINVAL;
         return MAP_FAILED;
     }
-    const long value = OABI_CALL(OABI_MMAP2, address, length, protection, flags, fd, offset / 4096);
+    const long value =
+        OABI_CALL6(OABI_MMAP2, address, length, protection, flags, fd, offset / 4096);
     if (OABI_FAILED(value)) {
         errno = newlib_errno(-value);
         return MAP_FAILED;
