@@ -3,6 +3,10 @@
  * lacks (chdir, execl, ioctl, mmap), each one or two old-ABI system calls of the 2.4.25 table.
  * newlib's constants and structures differ from Linux's (open's flags, struct stat, struct
  * timeval, the errno numbers above 34): they are translated here. No threads, no locks. */
+
+/* newlib names Linux's rarer errors (ENOTBLK, ECHRNG, ESHUTDOWN, ...) only with this; its numbers
+ * for them are fixed all the same. */
+#define __LINUX_ERRNO_EXTENSIONS__ 1
 #include <errno.h>
 #include <fcntl.h>
 #include <stdarg.h>
@@ -64,22 +68,137 @@ static const char kMenuProgram[] = "/usr/gp2x/gp2xmenu";
 /* Set once an exec has been tried: the end of the demo has handed off, or tried to. */
 static int exec_tried;
 
-/* The kernel's error as newlib numbers it: the same up to 34, not all above. */
+/* Linux's errors (ARM numbers them as asm-generic/errno-base.h and errno.h do, 1 to 133) by
+ * newlib's numbers for them: the same up to 34, then mostly not. Each one newlib has a name for
+ * is here. */
+static const unsigned char kNewlibErrno[] = {
+    [1] = EPERM,
+    [2] = ENOENT,
+    [3] = ESRCH,
+    [4] = EINTR,
+    [5] = EIO,
+    [6] = ENXIO,
+    [7] = E2BIG,
+    [8] = ENOEXEC,
+    [9] = EBADF,
+    [10] = ECHILD,
+    [11] = EAGAIN,
+    [12] = ENOMEM,
+    [13] = EACCES,
+    [14] = EFAULT,
+    [15] = ENOTBLK,
+    [16] = EBUSY,
+    [17] = EEXIST,
+    [18] = EXDEV,
+    [19] = ENODEV,
+    [20] = ENOTDIR,
+    [21] = EISDIR,
+    [22] = EINVAL,
+    [23] = ENFILE,
+    [24] = EMFILE,
+    [25] = ENOTTY,
+    [26] = ETXTBSY,
+    [27] = EFBIG,
+    [28] = ENOSPC,
+    [29] = ESPIPE,
+    [30] = EROFS,
+    [31] = EMLINK,
+    [32] = EPIPE,
+    [33] = EDOM,
+    [34] = ERANGE,
+    [35] = EDEADLK,
+    [36] = ENAMETOOLONG,
+    [37] = ENOLCK,
+    [38] = ENOSYS,
+    [39] = ENOTEMPTY,
+    [40] = ELOOP,
+    [42] = ENOMSG,
+    [43] = EIDRM,
+    [44] = ECHRNG,
+    [45] = EL2NSYNC,
+    [46] = EL3HLT,
+    [47] = EL3RST,
+    [48] = ELNRNG,
+    [49] = EUNATCH,
+    [50] = ENOCSI,
+    [51] = EL2HLT,
+    [52] = EBADE,
+    [53] = EBADR,
+    [54] = EXFULL,
+    [55] = ENOANO,
+    [56] = EBADRQC,
+    [57] = EBADSLT,
+    [59] = EBFONT,
+    [60] = ENOSTR,
+    [61] = ENODATA,
+    [62] = ETIME,
+    [63] = ENOSR,
+    [64] = ENONET,
+    [65] = ENOPKG,
+    [66] = EREMOTE,
+    [67] = ENOLINK,
+    [68] = EADV,
+    [69] = ESRMNT,
+    [70] = ECOMM,
+    [71] = EPROTO,
+    [72] = EMULTIHOP,
+    [73] = EDOTDOT,
+    [74] = EBADMSG,
+    [75] = EOVERFLOW,
+    [76] = ENOTUNIQ,
+    [77] = EBADFD,
+    [78] = EREMCHG,
+    [79] = ELIBACC,
+    [80] = ELIBBAD,
+    [81] = ELIBSCN,
+    [82] = ELIBMAX,
+    [83] = ELIBEXEC,
+    [84] = EILSEQ,
+    [86] = ESTRPIPE,
+    [87] = EUSERS,
+    [88] = ENOTSOCK,
+    [89] = EDESTADDRREQ,
+    [90] = EMSGSIZE,
+    [91] = EPROTOTYPE,
+    [92] = ENOPROTOOPT,
+    [93] = EPROTONOSUPPORT,
+    [94] = ESOCKTNOSUPPORT,
+    [95] = EOPNOTSUPP,
+    [96] = EPFNOSUPPORT,
+    [97] = EAFNOSUPPORT,
+    [98] = EADDRINUSE,
+    [99] = EADDRNOTAVAIL,
+    [100] = ENETDOWN,
+    [101] = ENETUNREACH,
+    [102] = ENETRESET,
+    [103] = ECONNABORTED,
+    [104] = ECONNRESET,
+    [105] = ENOBUFS,
+    [106] = EISCONN,
+    [107] = ENOTCONN,
+    [108] = ESHUTDOWN,
+    [109] = ETOOMANYREFS,
+    [110] = ETIMEDOUT,
+    [111] = ECONNREFUSED,
+    [112] = EHOSTDOWN,
+    [113] = EHOSTUNREACH,
+    [114] = EALREADY,
+    [115] = EINPROGRESS,
+    [116] = ESTALE,
+    [122] = EDQUOT,
+    [123] = ENOMEDIUM,
+    [125] = ECANCELED,
+    [130] = EOWNERDEAD,
+    [131] = ENOTRECOVERABLE,
+};
+
+/* Linux's error as newlib numbers it; one newlib has no name for (EUCLEAN, EREMOTEIO, ENOKEY,
+ * ...) is the nearest general one, EIO. */
 static int newlib_errno(long linux_errno) {
-    switch (linux_errno) {
-        case 36:
-            return ENAMETOOLONG;
-        case 38:
-            return ENOSYS;
-        case 39:
-            return ENOTEMPTY;
-        case 40:
-            return ELOOP;
-        case 75:
-            return EOVERFLOW;
-        default:
-            return (int)linux_errno;
+    if (linux_errno > 0 && linux_errno < (long)sizeof kNewlibErrno && kNewlibErrno[linux_errno]) {
+        return kNewlibErrno[linux_errno];
     }
+    return EIO;
 }
 
 /* A call's result: itself, or -1 with errno set. */
