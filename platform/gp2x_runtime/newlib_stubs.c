@@ -1,8 +1,9 @@
 /* The system layer under newlib for the console: each function newlib leaves to the system
  * (_open, _read, _write, _sbrk, _exit, ...) and the few POSIX calls the demo makes that newlib
- * lacks (chdir, execl, ioctl, mmap), each one or two old-ABI system calls of the 2.4.25 table.
- * newlib's constants and structures differ from Linux's (open's flags, struct stat, struct
- * timeval, the errno numbers above 34): they are translated here. No threads, no locks. */
+ * lacks or has only as a failing stub (chdir, execl, fcntl, ioctl, mmap), each one or two old-ABI
+ * system calls of the 2.4.25 table. newlib's constants and structures differ from Linux's (open's
+ * flags, struct stat, struct timeval, the errno numbers above 34): they are translated here. No
+ * threads, no locks. */
 
 /* newlib names Linux's rarer errors (ENOTBLK, ECHRNG, ESHUTDOWN, ...) only with this; its numbers
  * for them are fixed all the same. */
@@ -21,7 +22,12 @@
 
 extern char** environ;
 
-/* Linux's (ARM) flags of open(2). */
+/* Linux's (ARM) flags of open(2). The access modes are newlib's numbers too; the others are
+ * translated. */
+#define LINUX_O_ACCMODE 03
+#define LINUX_O_RDONLY 00
+#define LINUX_O_WRONLY 01
+#define LINUX_O_RDWR 02
 #define LINUX_O_CREAT 0100
 #define LINUX_O_EXCL 0200
 #define LINUX_O_NOCTTY 0400
@@ -31,11 +37,19 @@ extern char** environ;
 #define LINUX_O_SYNC 010000
 #define LINUX_O_DIRECTORY 040000
 #define LINUX_O_NOFOLLOW 0100000
+_Static_assert(O_ACCMODE == LINUX_O_ACCMODE && O_RDONLY == LINUX_O_RDONLY &&
+                   O_WRONLY == LINUX_O_WRONLY && O_RDWR == LINUX_O_RDWR,
+               "newlib's access modes are not Linux's");
 
+/* Linux's fcntl(2) commands that the runtime passes on: newlib numbers them alike. */
+#define LINUX_F_GETFD 1
 #define LINUX_F_SETFD 2
 #define LINUX_F_GETFL 3
 #define LINUX_F_SETFL 4
 #define LINUX_FD_CLOEXEC 1
+_Static_assert(F_GETFD == LINUX_F_GETFD && F_SETFD == LINUX_F_SETFD && F_GETFL == LINUX_F_GETFL &&
+                   F_SETFL == LINUX_F_SETFL && FD_CLOEXEC == LINUX_FD_CLOEXEC,
+               "newlib's fcntl commands are not Linux's");
 
 #define LINUX_SIG_SETMASK 2
 
@@ -210,22 +224,34 @@ static long result(long value) {
     return value;
 }
 
+/* newlib's flags of open(2) and F_SETFL beside Linux's; O_CLOEXEC is _open's own. */
+static const struct {
+    int newlib;
+    long linux;
+} kOpenFlags[] = {
+    {O_CREAT, LINUX_O_CREAT}, {O_EXCL, LINUX_O_EXCL},           {O_NOCTTY, LINUX_O_NOCTTY},
+    {O_TRUNC, LINUX_O_TRUNC}, {O_APPEND, LINUX_O_APPEND},       {O_NONBLOCK, LINUX_O_NONBLOCK},
+    {O_SYNC, LINUX_O_SYNC},   {O_DIRECTORY, LINUX_O_DIRECTORY}, {O_NOFOLLOW, LINUX_O_NOFOLLOW},
+};
+
 static long linux_open_flags(int flags) {
-    static const struct {
-        int newlib;
-        long linux;
-    } kFlags[] = {
-        {O_CREAT, LINUX_O_CREAT}, {O_EXCL, LINUX_O_EXCL},           {O_NOCTTY, LINUX_O_NOCTTY},
-        {O_TRUNC, LINUX_O_TRUNC}, {O_APPEND, LINUX_O_APPEND},       {O_NONBLOCK, LINUX_O_NONBLOCK},
-        {O_SYNC, LINUX_O_SYNC},   {O_DIRECTORY, LINUX_O_DIRECTORY}, {O_NOFOLLOW, LINUX_O_NOFOLLOW},
-    };
     long linux_flags = flags & O_ACCMODE;
-    for (unsigned i = 0; i < sizeof kFlags / sizeof kFlags[0]; ++i) {
-        if (flags & kFlags[i].newlib) {
-            linux_flags |= kFlags[i].linux;
+    for (unsigned i = 0; i < sizeof kOpenFlags / sizeof kOpenFlags[0]; ++i) {
+        if (flags & kOpenFlags[i].newlib) {
+            linux_flags |= kOpenFlags[i].linux;
         }
     }
     return linux_flags;
+}
+
+static int newlib_open_flags(long linux_flags) {
+    int flags = (int)(linux_flags & LINUX_O_ACCMODE);
+    for (unsigned i = 0; i < sizeof kOpenFlags / sizeof kOpenFlags[0]; ++i) {
+        if (linux_flags & kOpenFlags[i].linux) {
+            flags |= kOpenFlags[i].newlib;
+        }
+    }
+    return flags;
 }
 
 int _open(const char* path, int flags, ...) {
@@ -308,19 +334,32 @@ int _isatty(int fd) {
     return _fstat(fd, &info) == 0 && S_ISCHR(info.st_mode);
 }
 
+/* The commands the program makes, numbered alike by newlib and Linux; the others (locks,
+ * owners) are numbered differently and some take structures that differ too. */
 int _fcntl(int fd, int command, long argument) {
-    if (command == F_SETFL) {
-        argument = linux_open_flags((int)argument);
+    switch (command) {
+        case F_GETFD:
+        case F_SETFD:
+        case F_GETFL:
+            break;
+        case F_SETFL:
+            argument = linux_open_flags((int)argument);
+            break;
+        default:
+            errno = EINVAL;
+            return -1;
     }
     const long value = result(OABI_CALL3(OABI_FCNTL, fd, command, argument));
-    if (command == F_GETFL && value >= 0) {
-        /* Back into newlib's flags, those that callers test. */
-        long flags = value & O_ACCMODE;
-        flags |= (value & LINUX_O_NONBLOCK) ? O_NONBLOCK : 0;
-        flags |= (value & LINUX_O_APPEND) ? O_APPEND : 0;
-        return (int)flags;
-    }
-    return (int)value;
+    return command == F_GETFL && value >= 0 ? newlib_open_flags(value) : (int)value;
+}
+
+/* newlib's own fcntl() for this machine only fails with ENOSYS. */
+int fcntl(int fd, int command, ...) {
+    va_list arguments;
+    va_start(arguments, command);
+    const long argument = va_arg(arguments, long);
+    va_end(arguments);
+    return _fcntl(fd, command, argument);
 }
 
 /* The heap grows with brk; newlib's malloc asks for it here. */

@@ -9,9 +9,9 @@
 #   instruction_set  the disassembly of both programs has no ARMv5-or-later instruction, no Thumb
 #                    code and no EABI system call, and the .gpe is the stripped program
 #   run              the shipped zentrova.gpe, the whole demo in real time, the F100's high
-#                    button bits set throughout: every call in the 2.4.25 table, the menu at the
-#                    end, the capture's last frame on the display, the capture's sound in the
-#                    device
+#                    button bits set throughout: every call in the 2.4.25 table, the data files
+#                    made blocking once open, the menu at the end, the capture's last frame on
+#                    the display, the capture's sound in the device
 #   pictures         the picture harness, driven frame by frame at the capture's 60 fps schedule
 #                    and at every layer window's edges: each frame equals the capture's, and the
 #                    sound too
@@ -123,6 +123,7 @@ run)
     echo "the whole demo ran in $((SECONDS - started)) s under ${emulator[*]}"
     [[ $(warnings) -eq 0 ]] || fail "the demo warned"
     strace_check "$work/strace.txt" calls
+    strace_check "$work/strace.txt" blocking
     strace_check "$work/strace.txt" menu
     "$frame_driver" --last "$work/root/dev/fb0"
     "$capture" --wav "$work/capture.wav" --rate 11025 >/dev/null
