@@ -9,9 +9,9 @@
 #   instruction_set  the disassembly of both programs has no ARMv5-or-later instruction, no Thumb
 #                    code and no EABI system call, and the .gpe is the stripped program
 #   run              the shipped zentrova.gpe, the whole demo in real time, the F100's high
-#                    button bits set throughout: every call in the 2.4.25 table, the menu at the
-#                    end, the capture's last frame on the display, the capture's sound in the
-#                    device
+#                    button bits set throughout: every call in the 2.4.25 table, the data files
+#                    made blocking once open, the menu at the end, the capture's last frame on
+#                    the display, the capture's sound in the device
 #   pictures         the picture harness, driven frame by frame at the capture's 60 fps schedule
 #                    and at every layer window's edges: each frame equals the capture's, and the
 #                    sound too
@@ -24,6 +24,11 @@
 #   no_fb0           without /dev/fb0: one line naming it, nothing played, the menu
 #   no_picture       data/present.bmp missing: a warning, the demo runs to its end and the menu
 #   no_module        data/zentrova.xm missing: a warning, nothing played, the demo runs to its end
+#   menu_signals     the menu starts in /usr/gp2x with no signal blocked or ignored, after the
+#                    demo's own end (Start) and after each fatal signal that qemu can show (it
+#                    never blocks SIGSEGV or SIGBUS itself): in a mount namespace of the test's
+#                    own (skipped where none can be made), /usr has a stand-in for the menu laid
+#                    over it, as qemu execs the menu's path on this machine
 # Run from the project root.
 set -euo pipefail
 mode=$1 tree=$2 frame_driver=$3 capture=$4
@@ -118,6 +123,7 @@ run)
     echo "the whole demo ran in $((SECONDS - started)) s under ${emulator[*]}"
     [[ $(warnings) -eq 0 ]] || fail "the demo warned"
     strace_check "$work/strace.txt" calls
+    strace_check "$work/strace.txt" blocking
     strace_check "$work/strace.txt" menu
     "$frame_driver" --last "$work/root/dev/fb0"
     "$capture" --wav "$work/capture.wav" --rate 11025 >/dev/null
@@ -195,6 +201,62 @@ no_gpio | no_picture | no_module)
     esac
     "$frame_driver" --last "$work/root/dev/fb0"
     echo "the demo ran all its $frames frames (10 a second) to its end picture and the menu"
+    ;;
+menu_signals)
+    # The stand-in prints the signals it starts with blocked and ignored: qemu-user gives its own
+    # process the console program's, and execve passes both on.
+    mkdir -p "$work/over/gp2x"
+    cat >"$work/over/gp2x/gp2xmenu" <<'MENU'
+#!/bin/sh
+echo "menu: $(grep -E '^Sig(Blk|Ign):' /proc/self/status | tr -s '\t\n' '  ')in $(pwd)"
+MENU
+    chmod +x "$work/over/gp2x/gp2xmenu"
+    namespace=(--mount)
+    [[ $(id -u) -eq 0 ]] || namespace=(--map-root-user --mount)
+    if ! unshare "${namespace[@]}" true 2>/dev/null; then
+        echo "SKIPPED: a private mount namespace cannot be made here (unshare ${namespace[*]})"
+        exit 77
+    fi
+    # unshare execs the shell, which execs qemu: $! is the program's process.
+    start_in_namespace() {
+        # shellcheck disable=SC2016 # expanded by the namespace's shell
+        unshare "${namespace[@]}" sh -c 'mount -t overlay overlay -o "lowerdir=$1:/usr" /usr &&
+            shift && exec "$@"' sh "$work/over" "${emulator[@]}" -L "$work/root" "$gpe" \
+            >"$work/out.txt" 2>&1 &
+    }
+    wrong=()
+    expected="menu: SigBlk: 0000000000000000 SigIgn: 0000000000000000 in /usr/gp2x"
+    for ending in Start ABRT FPE ILL; do
+        rm -rf "$work/root"
+        make_root "$work/root"
+        status=0
+        if [[ $ending == Start ]]; then
+            python3 -c 'import sys; sys.stdout.buffer.write((0xFFF80100).to_bytes(4, "little"))' \
+                >"$work/root/dev/GPIO"
+            start_in_namespace
+            wait $! || status=$?
+        else
+            # The signal comes once the demo has opened its buttons (long after its handlers
+            # are in place), while it waits on them.
+            rm "$work/root/dev/GPIO"
+            mkfifo "$work/root/dev/GPIO"
+            start_in_namespace
+            demo_pid=$!  # the test script's clean-up ends it if the test fails
+            exec {buttons}>"$work/root/dev/GPIO"
+            kill -s "$ending" "$demo_pid"
+            wait "$demo_pid" || status=$?
+            exec {buttons}>&-
+        fi
+        cat "$work/out.txt"
+        if [[ $status -ne 0 ]]; then
+            wrong+=("the run ending with $ending ended with status $status")
+        elif ! grep -qxF "$expected" "$work/out.txt"; then
+            wrong+=("after $ending the menu did not start with \"$expected\"")
+        else
+            echo "after $ending the menu started in /usr/gp2x with no signal blocked or ignored"
+        fi
+    done
+    [[ ${#wrong[@]} -eq 0 ]] || fail "$(printf '%s; ' "${wrong[@]}")"
     ;;
 no_fb0)
     make_root "$work/root"

@@ -11,6 +11,9 @@
                                       run wrote no more sound, read the clock at most once (the
                                       frame's) and went on to the menu
     strace_check.py LOG silent        /dev/dsp was never written (not opened, or nothing played)
+    strace_check.py LOG blocking      each file opened with O_NONBLOCK (the data files: so that a
+                                      FIFO cannot hold the open) is made blocking again before
+                                      it is read
     strace_check.py LOG frames        prints the number of frames: the clock's readings after
                                       the clock base (gettimeofday, or the harness's clock file)
 """
@@ -82,7 +85,7 @@ def check_menu(log_calls):
     if not log_calls[last_exec][1].startswith(f'{MENU},{{{MENU},NULL}}'):
         sys.exit(f"FAIL: the last exec is execve({log_calls[last_exec][1]})")
     between = {c[0] for c in log_calls[last_chdir + 1:last_exec]}
-    if not between <= {"sigaction"} or last_chdir > last_exec:
+    if not between <= {"sigaction", "sigprocmask"} or last_chdir > last_exec:
         sys.exit(f"FAIL: between the chdir and the exec: {sorted(between)}")
     after = {c[0] for c in log_calls[last_exec + 1:]}
     if not after <= {"close", "exit"}:
@@ -113,6 +116,29 @@ def check_silent(log_calls):
     print("nothing was written to /dev/dsp")
 
 
+def check_blocking(log_calls):
+    opened = 0
+    for i, (name, arguments, result) in enumerate(log_calls):
+        if name != "open" or "O_NONBLOCK" not in arguments or not re.fullmatch(r"\d+", result):
+            continue
+        opened += 1
+        path = arguments.split(",")[0]
+        for later, later_arguments, _ in log_calls[i + 1:]:
+            fd, _, rest = later_arguments.partition(",")
+            if fd != result:
+                continue
+            if later == "fcntl" and rest.startswith("F_SETFL,") and "O_NONBLOCK" not in rest:
+                break
+            if later in ("read", "close"):
+                sys.exit(f"FAIL: {path} was {'read' if later == 'read' else 'closed'} "
+                         "without being made blocking")
+        else:
+            sys.exit(f"FAIL: {path} was never made blocking")
+    if not opened:
+        sys.exit("FAIL: no file was opened with O_NONBLOCK")
+    print(f"the {opened} files opened with O_NONBLOCK were made blocking before being read")
+
+
 def main():
     log, mode = sys.argv[1], sys.argv[2]
     log_calls = calls(log)
@@ -124,6 +150,8 @@ def main():
         check_start(log_calls, int(sys.argv[3]))
     elif mode == "silent":
         check_silent(log_calls)
+    elif mode == "blocking":
+        check_blocking(log_calls)
     elif mode == "frames":
         clock = fd_of(log_calls, "/dev/zentrova-clock")
         if clock is None:

@@ -1,8 +1,13 @@
 /* The system layer under newlib for the console: each function newlib leaves to the system
  * (_open, _read, _write, _sbrk, _exit, ...) and the few POSIX calls the demo makes that newlib
- * lacks (chdir, execl, ioctl, mmap), each one or two old-ABI system calls of the 2.4.25 table.
- * newlib's constants and structures differ from Linux's (open's flags, struct stat, struct
- * timeval, the errno numbers above 34): they are translated here. No threads, no locks. */
+ * lacks or has only as a failing stub (chdir, execl, fcntl, ioctl, mmap), each one or two old-ABI
+ * system calls of the 2.4.25 table. newlib's constants and structures differ from Linux's (open's
+ * flags, struct stat, struct timeval, the errno numbers above 34): they are translated here. No
+ * threads, no locks. */
+
+/* newlib names Linux's rarer errors (ENOTBLK, ECHRNG, ESHUTDOWN, ...) only with this; its numbers
+ * for them are fixed all the same. */
+#define __LINUX_ERRNO_EXTENSIONS__ 1
 #include <errno.h>
 #include <fcntl.h>
 #include <stdarg.h>
@@ -17,7 +22,12 @@
 
 extern char** environ;
 
-/* Linux's (ARM) flags of open(2). */
+/* Linux's (ARM) flags of open(2). The access modes are newlib's numbers too; the others are
+ * translated. */
+#define LINUX_O_ACCMODE 03
+#define LINUX_O_RDONLY 00
+#define LINUX_O_WRONLY 01
+#define LINUX_O_RDWR 02
 #define LINUX_O_CREAT 0100
 #define LINUX_O_EXCL 0200
 #define LINUX_O_NOCTTY 0400
@@ -27,11 +37,21 @@ extern char** environ;
 #define LINUX_O_SYNC 010000
 #define LINUX_O_DIRECTORY 040000
 #define LINUX_O_NOFOLLOW 0100000
+_Static_assert(O_ACCMODE == LINUX_O_ACCMODE && O_RDONLY == LINUX_O_RDONLY &&
+                   O_WRONLY == LINUX_O_WRONLY && O_RDWR == LINUX_O_RDWR,
+               "newlib's access modes are not Linux's");
 
+/* Linux's fcntl(2) commands that the runtime passes on: newlib numbers them alike. */
+#define LINUX_F_GETFD 1
 #define LINUX_F_SETFD 2
 #define LINUX_F_GETFL 3
 #define LINUX_F_SETFL 4
 #define LINUX_FD_CLOEXEC 1
+_Static_assert(F_GETFD == LINUX_F_GETFD && F_SETFD == LINUX_F_SETFD && F_GETFL == LINUX_F_GETFL &&
+                   F_SETFL == LINUX_F_SETFL && FD_CLOEXEC == LINUX_FD_CLOEXEC,
+               "newlib's fcntl commands are not Linux's");
+
+#define LINUX_SIG_SETMASK 2
 
 #define LINUX_SIG_DFL ((void (*)(int))0)
 #define LINUX_SIG_IGN ((void (*)(int))1)
@@ -62,22 +82,137 @@ static const char kMenuProgram[] = "/usr/gp2x/gp2xmenu";
 /* Set once an exec has been tried: the end of the demo has handed off, or tried to. */
 static int exec_tried;
 
-/* The kernel's error as newlib numbers it: the same up to 34, not all above. */
+/* Linux's errors (ARM numbers them as asm-generic/errno-base.h and errno.h do, 1 to 133) by
+ * newlib's numbers for them: the same up to 34, then mostly not. Each one newlib has a name for
+ * is here. */
+static const unsigned char kNewlibErrno[] = {
+    [1] = EPERM,
+    [2] = ENOENT,
+    [3] = ESRCH,
+    [4] = EINTR,
+    [5] = EIO,
+    [6] = ENXIO,
+    [7] = E2BIG,
+    [8] = ENOEXEC,
+    [9] = EBADF,
+    [10] = ECHILD,
+    [11] = EAGAIN,
+    [12] = ENOMEM,
+    [13] = EACCES,
+    [14] = EFAULT,
+    [15] = ENOTBLK,
+    [16] = EBUSY,
+    [17] = EEXIST,
+    [18] = EXDEV,
+    [19] = ENODEV,
+    [20] = ENOTDIR,
+    [21] = EISDIR,
+    [22] = EINVAL,
+    [23] = ENFILE,
+    [24] = EMFILE,
+    [25] = ENOTTY,
+    [26] = ETXTBSY,
+    [27] = EFBIG,
+    [28] = ENOSPC,
+    [29] = ESPIPE,
+    [30] = EROFS,
+    [31] = EMLINK,
+    [32] = EPIPE,
+    [33] = EDOM,
+    [34] = ERANGE,
+    [35] = EDEADLK,
+    [36] = ENAMETOOLONG,
+    [37] = ENOLCK,
+    [38] = ENOSYS,
+    [39] = ENOTEMPTY,
+    [40] = ELOOP,
+    [42] = ENOMSG,
+    [43] = EIDRM,
+    [44] = ECHRNG,
+    [45] = EL2NSYNC,
+    [46] = EL3HLT,
+    [47] = EL3RST,
+    [48] = ELNRNG,
+    [49] = EUNATCH,
+    [50] = ENOCSI,
+    [51] = EL2HLT,
+    [52] = EBADE,
+    [53] = EBADR,
+    [54] = EXFULL,
+    [55] = ENOANO,
+    [56] = EBADRQC,
+    [57] = EBADSLT,
+    [59] = EBFONT,
+    [60] = ENOSTR,
+    [61] = ENODATA,
+    [62] = ETIME,
+    [63] = ENOSR,
+    [64] = ENONET,
+    [65] = ENOPKG,
+    [66] = EREMOTE,
+    [67] = ENOLINK,
+    [68] = EADV,
+    [69] = ESRMNT,
+    [70] = ECOMM,
+    [71] = EPROTO,
+    [72] = EMULTIHOP,
+    [73] = EDOTDOT,
+    [74] = EBADMSG,
+    [75] = EOVERFLOW,
+    [76] = ENOTUNIQ,
+    [77] = EBADFD,
+    [78] = EREMCHG,
+    [79] = ELIBACC,
+    [80] = ELIBBAD,
+    [81] = ELIBSCN,
+    [82] = ELIBMAX,
+    [83] = ELIBEXEC,
+    [84] = EILSEQ,
+    [86] = ESTRPIPE,
+    [87] = EUSERS,
+    [88] = ENOTSOCK,
+    [89] = EDESTADDRREQ,
+    [90] = EMSGSIZE,
+    [91] = EPROTOTYPE,
+    [92] = ENOPROTOOPT,
+    [93] = EPROTONOSUPPORT,
+    [94] = ESOCKTNOSUPPORT,
+    [95] = EOPNOTSUPP,
+    [96] = EPFNOSUPPORT,
+    [97] = EAFNOSUPPORT,
+    [98] = EADDRINUSE,
+    [99] = EADDRNOTAVAIL,
+    [100] = ENETDOWN,
+    [101] = ENETUNREACH,
+    [102] = ENETRESET,
+    [103] = ECONNABORTED,
+    [104] = ECONNRESET,
+    [105] = ENOBUFS,
+    [106] = EISCONN,
+    [107] = ENOTCONN,
+    [108] = ESHUTDOWN,
+    [109] = ETOOMANYREFS,
+    [110] = ETIMEDOUT,
+    [111] = ECONNREFUSED,
+    [112] = EHOSTDOWN,
+    [113] = EHOSTUNREACH,
+    [114] = EALREADY,
+    [115] = EINPROGRESS,
+    [116] = ESTALE,
+    [122] = EDQUOT,
+    [123] = ENOMEDIUM,
+    [125] = ECANCELED,
+    [130] = EOWNERDEAD,
+    [131] = ENOTRECOVERABLE,
+};
+
+/* Linux's error as newlib numbers it; one newlib has no name for (EUCLEAN, EREMOTEIO, ENOKEY,
+ * ...) is the nearest general one, EIO. */
 static int newlib_errno(long linux_errno) {
-    switch (linux_errno) {
-        case 36:
-            return ENAMETOOLONG;
-        case 38:
-            return ENOSYS;
-        case 39:
-            return ENOTEMPTY;
-        case 40:
-            return ELOOP;
-        case 75:
-            return EOVERFLOW;
-        default:
-            return (int)linux_errno;
+    if (linux_errno > 0 && linux_errno < (long)sizeof kNewlibErrno && kNewlibErrno[linux_errno]) {
+        return kNewlibErrno[linux_errno];
     }
+    return EIO;
 }
 
 /* A call's result: itself, or -1 with errno set. */
@@ -89,22 +224,34 @@ static long result(long value) {
     return value;
 }
 
+/* newlib's flags of open(2) and F_SETFL beside Linux's; O_CLOEXEC is _open's own. */
+static const struct {
+    int newlib;
+    long linux;
+} kOpenFlags[] = {
+    {O_CREAT, LINUX_O_CREAT}, {O_EXCL, LINUX_O_EXCL},           {O_NOCTTY, LINUX_O_NOCTTY},
+    {O_TRUNC, LINUX_O_TRUNC}, {O_APPEND, LINUX_O_APPEND},       {O_NONBLOCK, LINUX_O_NONBLOCK},
+    {O_SYNC, LINUX_O_SYNC},   {O_DIRECTORY, LINUX_O_DIRECTORY}, {O_NOFOLLOW, LINUX_O_NOFOLLOW},
+};
+
 static long linux_open_flags(int flags) {
-    static const struct {
-        int newlib;
-        long linux;
-    } kFlags[] = {
-        {O_CREAT, LINUX_O_CREAT}, {O_EXCL, LINUX_O_EXCL},           {O_NOCTTY, LINUX_O_NOCTTY},
-        {O_TRUNC, LINUX_O_TRUNC}, {O_APPEND, LINUX_O_APPEND},       {O_NONBLOCK, LINUX_O_NONBLOCK},
-        {O_SYNC, LINUX_O_SYNC},   {O_DIRECTORY, LINUX_O_DIRECTORY}, {O_NOFOLLOW, LINUX_O_NOFOLLOW},
-    };
     long linux_flags = flags & O_ACCMODE;
-    for (unsigned i = 0; i < sizeof kFlags / sizeof kFlags[0]; ++i) {
-        if (flags & kFlags[i].newlib) {
-            linux_flags |= kFlags[i].linux;
+    for (unsigned i = 0; i < sizeof kOpenFlags / sizeof kOpenFlags[0]; ++i) {
+        if (flags & kOpenFlags[i].newlib) {
+            linux_flags |= kOpenFlags[i].linux;
         }
     }
     return linux_flags;
+}
+
+static int newlib_open_flags(long linux_flags) {
+    int flags = (int)(linux_flags & LINUX_O_ACCMODE);
+    for (unsigned i = 0; i < sizeof kOpenFlags / sizeof kOpenFlags[0]; ++i) {
+        if (linux_flags & kOpenFlags[i].linux) {
+            flags |= kOpenFlags[i].newlib;
+        }
+    }
+    return flags;
 }
 
 int _open(const char* path, int flags, ...) {
@@ -187,19 +334,32 @@ int _isatty(int fd) {
     return _fstat(fd, &info) == 0 && S_ISCHR(info.st_mode);
 }
 
+/* The commands the program makes, numbered alike by newlib and Linux; the others (locks,
+ * owners) are numbered differently and some take structures that differ too. */
 int _fcntl(int fd, int command, long argument) {
-    if (command == F_SETFL) {
-        argument = linux_open_flags((int)argument);
+    switch (command) {
+        case F_GETFD:
+        case F_SETFD:
+        case F_GETFL:
+            break;
+        case F_SETFL:
+            argument = linux_open_flags((int)argument);
+            break;
+        default:
+            errno = EINVAL;
+            return -1;
     }
     const long value = result(OABI_CALL3(OABI_FCNTL, fd, command, argument));
-    if (command == F_GETFL && value >= 0) {
-        /* Back into newlib's flags, those that callers test. */
-        long flags = value & O_ACCMODE;
-        flags |= (value & LINUX_O_NONBLOCK) ? O_NONBLOCK : 0;
-        flags |= (value & LINUX_O_APPEND) ? O_APPEND : 0;
-        return (int)flags;
-    }
-    return (int)value;
+    return command == F_GETFL && value >= 0 ? newlib_open_flags(value) : (int)value;
+}
+
+/* newlib's own fcntl() for this machine only fails with ENOSYS. */
+int fcntl(int fd, int command, ...) {
+    va_list arguments;
+    va_start(arguments, command);
+    const long argument = va_arg(arguments, long);
+    va_end(arguments);
+    return _fcntl(fd, command, argument);
 }
 
 /* The heap grows with brk; newlib's malloc asks for it here. */
@@ -260,9 +420,12 @@ int chdir(const char* path) {
 
 int _execve(const char* path, char* const argv[], char* const envp[]) {
     exec_tried = 1;
-    /* Ignored signals would stay ignored in the new program. */
+    /* Ignored and blocked signals would stay so in the new program; from the fatal-signal
+     * handler the caught one is blocked. */
     set_signal(LINUX_SIGINT, LINUX_SIG_DFL);
     set_signal(LINUX_SIGTERM, LINUX_SIG_DFL);
+    const unsigned long no_signals = 0;
+    OABI_CALL3(OABI_SIGPROCMASK, LINUX_SIG_SETMASK, &no_signals, 0);
     return (int)result(OABI_CALL3(OABI_EXECVE, path, argv, envp));
 }
 
@@ -299,7 +462,8 @@ void* mmap(void* address, size_t length, int protection, int flags, int fd, long
         errno = EINVAL;
         return MAP_FAILED;
     }
-    const long value = OABI_CALL(OABI_MMAP2, address, length, protection, flags, fd, offset / 4096);
+    const long value =
+        OABI_CALL6(OABI_MMAP2, address, length, protection, flags, fd, offset / 4096);
     if (OABI_FAILED(value)) {
         errno = newlib_errno(-value);
         return MAP_FAILED;
