@@ -4,7 +4,8 @@
 
 // The GP2X console, on its bare system (platform/gp2x/) and on its SDL port
 // (platform/gp2x_sdl/): Start is joystick button 8 (bit 8 of /dev/GPIO), the menu is
-// /usr/gp2x/gp2xmenu, and the sound is 4096 samples at 11025 Hz, 371 ms a buffer.
+// /usr/gp2x/gp2xmenu, the sound is 4096 samples at 11025 Hz, 371 ms a buffer, and the demo's clock
+// is the wall clock from the music's start, the console's own timing.
 namespace gp2x {
 
 // The console's own sound format.
@@ -16,6 +17,7 @@ inline constexpr HandheldDevice kDevice{
     .menu_folder = "/usr/gp2x",
     .menu_program = "/usr/gp2x/gp2xmenu",
     .audio_formats = kAudioFormats,
+    .clock_follows_sound = false,
 };
 
 }  // namespace gp2x

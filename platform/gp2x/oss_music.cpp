@@ -139,6 +139,7 @@ void close_device() {
 
 // The console's clock is the wall clock alone, so the music is never asked where it is heard
 // or to catch up.
+static_assert(!gp2x::kDevice.clock_follows_sound);
 const MusicOutput kOssMusic{start, no_sound_report, cannot_catch_up, stop, close_device};
 
 }  // namespace

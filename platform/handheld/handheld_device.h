@@ -14,10 +14,11 @@ struct HandheldDevice {
     // The menu program the process becomes at the end, run in its own folder.
     const char* menu_folder;
     const char* menu_program;
-    // The audio formats to open, best first: the next is tried when one cannot be had. The
-    // demo's clock is the wall clock from the music's start, the handheld's own timing: its
-    // player never reports the sound heard.
+    // The audio formats to open, best first: the next is tried when one cannot be had.
     std::span<const platform::AudioFormat> audio_formats;
+    // Whether the demo's clock follows the sound as it is heard (taken to come a buffer after it
+    // is mixed), or is the wall clock from the music's start alone.
+    bool clock_follows_sound;
 };
 
 namespace platform {

@@ -1,8 +1,8 @@
 // A handheld on its SDL port, built around its device table (kThisHandheld): its buttons come
 // only as joystick 0 and its Start button alone ends the demo; interrupt and termination signals
 // are left to SDL, which turns them into a quit event that the demo ignores; SDL shows the
-// frames; the music goes through SDL_mixer in the handheld's formats, with the wall clock alone
-// as the demo's clock. The loop and the hand-off are every handheld's (platform/handheld/).
+// frames; the music goes through SDL_mixer in the handheld's formats, its clock as its table
+// says. The loop and the hand-off are every handheld's (platform/handheld/).
 #include "base/screen_format.h"
 #include "platform/handheld/handheld_device.h"
 #include "platform/platform.h"
@@ -37,9 +37,13 @@ std::span<const AudioFormat> audio_formats() {
     return kThisHandheld.audio_formats;
 }
 
-// The handheld's clock is the wall clock from the music's start, as it always was.
-std::optional<int> sound_output_delay_ms(const AudioFormat&) {
-    return std::nullopt;
+// Where the handheld's clock follows the sound, the output is taken to hold a buffer ahead of
+// what is heard, as SDL asks of it.
+std::optional<int> sound_output_delay_ms(const AudioFormat& opened) {
+    if (!kThisHandheld.clock_follows_sound) {
+        return std::nullopt;
+    }
+    return opened.buffer_samples * 1000 / opened.rate;
 }
 
 }  // namespace platform
