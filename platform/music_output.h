@@ -30,6 +30,12 @@ struct MusicOutput {
     void (*close)();
 };
 
+// Starts the music on `output`, for a platform with one way of playing it; that output.
+inline const MusicOutput& started(const MusicOutput& output) {
+    output.start();
+    return output;
+}
+
 // What an output whose clock is the wall clock alone, or whose player cannot skip, gives.
 inline std::optional<SoundReport> no_sound_report() {
     return std::nullopt;

@@ -147,8 +147,7 @@ const MusicOutput kOssMusic{start, no_sound_report, cannot_catch_up, stop, close
 namespace platform {
 
 const MusicOutput& start_music() {
-    kOssMusic.start();
-    return kOssMusic;
+    return started(kOssMusic);
 }
 
 }  // namespace platform

@@ -29,8 +29,7 @@ bool viewer_asked_to_end() {
 }
 
 const MusicOutput& start_music() {
-    kSdlMixerMusic.start();
-    return kSdlMixerMusic;
+    return started(kSdlMixerMusic);
 }
 
 std::span<const AudioFormat> audio_formats() {

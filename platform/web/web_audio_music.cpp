@@ -87,8 +87,7 @@ const MusicOutput kWebAudioMusic{start, heard, catch_up, stop, nothing_to_close}
 namespace platform {
 
 const MusicOutput& start_music() {
-    kWebAudioMusic.start();
-    return kWebAudioMusic;
+    return started(kWebAudioMusic);
 }
 
 }  // namespace platform
