@@ -5,11 +5,15 @@
 #include <functional>
 
 #include "base/noise_generator.h"
+#include "base/screen_format.h"
 
-// The screen is a grid of 20 x 15 blocks of 16 x 16 pixels, numbered row by row.
+// The screen is a grid of blocks of 16 x 16 pixels, numbered row by row.
 inline constexpr int kBlockSize = 16;
-inline constexpr int kBlockColumns = 20;
-inline constexpr int kBlockRows = 15;
+inline constexpr int kBlockColumns = kScreenWidth / kBlockSize;
+inline constexpr int kBlockRows = kScreenHeight / kBlockSize;
+static_assert(kBlockColumns * kBlockSize == kScreenWidth &&
+                  kBlockRows * kBlockSize == kScreenHeight,
+              "the blocks must tile the screen");
 inline constexpr int kBlockCount = kBlockColumns * kBlockRows;
 
 inline constexpr int block_of_pixel(int x, int y) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/screen_format.h"
 #include "tools/capture/png_frame_reader.h"
 
 namespace {
@@ -66,8 +67,8 @@ int main(int argc, char** argv) {
         } else if (*frame_a != *frame_b) {
             const auto at = std::mismatch(frame_a->begin(), frame_a->end(), frame_b->begin()).first;
             const auto pixel = at - frame_a->begin();
-            std::printf("%s: first differing pixel at (%td, %td)\n", name.c_str(), pixel % 320,
-                        pixel / 320);
+            std::printf("%s: first differing pixel at (%td, %td)\n", name.c_str(),
+                        pixel % kScreenWidth, pixel / kScreenWidth);
             ++differing;
         }
     }

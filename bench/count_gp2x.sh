@@ -18,6 +18,10 @@ build=$(realpath "${1:-$root/build/gp2x}")
 harness="$build/zentrova-clocked.gpe"
 [[ -f "$harness" ]] || fail "build it first: scripts/arch_build.sh gp2x"
 eval "$("$root/scripts/arch_info.sh" gp2x)"
+# The demo's end, from this machine's capture tool (the release tree's).
+(cd "$root" && cmake --preset release >/dev/null &&
+    cmake --build --preset release -j"$(nproc)" --target zentrova-capture >/dev/null)
+demo_end=$(timeline_value "$root/build/release/zentrova-capture" demo_end)
 read -ra emulator <<<"$arch_qemu"
 cc -shared -fPIC -O2 -Wall -Wextra -Werror "$root/bench/qemu_call_gaps_plugin.c" -o "$work/gaps.so"
 
@@ -28,12 +32,12 @@ stand_ins() {
     head -c 153600 /dev/zero >"$dev/fb0"
     python3 -c '
 import sys
-fps, start, times, i = int(sys.argv[1]), 1000000, [], 0
-while not times or times[-1] < 70000:
+fps, end, start, times, i = int(sys.argv[1]), int(sys.argv[2]), 1000000, [], 0
+while not times or times[-1] < end:
     times.append(400 + i * 1000 // fps)
     i += 1
 sys.stdout.buffer.write(b"".join(w.to_bytes(4, "little") for w in [start] + [start - 400 + t for t in times]))' \
-        "$fps" >"$dev/zentrova-clock"
+        "$fps" "$demo_end" >"$dev/zentrova-clock"
 }
 counted_run() {  # counted_run ROOT LOG
     (cd "$root" && "${emulator[@]}" -L "$1" -plugin "$work/gaps.so" -d plugin,strace -D "$2" \

@@ -2,39 +2,34 @@
 # Packs the release archive of one architecture of scripts/architectures.txt, building what it
 # needs first (scripts/arch_build.sh):
 #   scripts/bundle.sh ARCH DIST_DIR
-# (a machine on a bare runtime, the GP2X, has its own: scripts/bundle_console.sh)
-# writes DIST_DIR/zentrova-VERSION-linux-NAME.tar.gz (VERSION is CMake's, NAME the list's), one
-# folder of the same name holding the demo, zentrova-capture, data/, lib/ (every shared library
-# they need that the C library does not give, found through their $ORIGIN run path, and in
-# lib/copyright/ their packages' copyright files),
-# zentrova.sh (the launcher), LICENSE and README.txt.
+# (a machine on a bare runtime, the GP2X, has an archive of its own: this hands over to
+# scripts/bundle_console.sh) writes DIST_DIR/zentrova-VERSION-linux-NAME.tar.gz (VERSION is
+# scripts/version.sh's, NAME the list's), one folder of the same name holding the demo,
+# zentrova-capture, data/, lib/ (every shared library they need that the C library does not
+# give, found through their $ORIGIN run path, and in lib/copyright/ their packages' copyright
+# files), zentrova.sh (the launcher), LICENSE and README.txt.
 #
 # The same commit packs to the same bytes in any folder, at any time, under any umask: every
-# time in the archive is SOURCE_DATE_EPOCH (the last commit's date unless set), names are
-# sorted, owners and modes fixed, gzip keeps no name or time, and the programs are built with
-# no folder of this machine in them.
+# time in the archive is scripts/source_date_epoch.sh's (the last commit's date unless
+# SOURCE_DATE_EPOCH is set), names are sorted, owners and modes fixed, gzip keeps no name or
+# time, and the programs are built with no folder of this machine in them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [[ $# -eq 2 ]] || { echo "usage: bundle.sh ARCH DIST_DIR" >&2; exit 2; }
 arch=$1
 dist=$(realpath -m "$2")
 eval "$("$root/scripts/arch_info.sh" "$arch")"
-export LC_ALL=C
-if [[ -z "${SOURCE_DATE_EPOCH:-}" ]]; then
-    SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct) ||
-        { echo "bundle: $root is not a git checkout: set SOURCE_DATE_EPOCH" >&2; exit 1; }
-fi
-export SOURCE_DATE_EPOCH
-
 if ((arch_bare)); then
     # A console's own archive, a zip of one folder to copy to its SD card.
-    source "$root/scripts/bundle_console.sh"
-    exit 0
+    exec "$root/scripts/bundle_console.sh" "$arch" "$dist"
 fi
+export LC_ALL=C
+SOURCE_DATE_EPOCH=$("$root/scripts/source_date_epoch.sh")
+export SOURCE_DATE_EPOCH
+version=$("$root/scripts/version.sh")
 
 "$root/scripts/arch_build.sh" "$arch" zentrova zentrova-capture
 tree="$root/build/$arch"
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$tree/CMakeCache.txt")
 # "PACKAGE: PATH" lines in, the package of the first path in this architecture's library
 # folders out (a cross compiler's package has a libstdc++.so.6 of its own elsewhere).
 first_package() {
@@ -57,25 +52,16 @@ fi
 
 # The archive's README.txt: scripts/bundle_readme/README.txt with the paragraph of this
 # architecture's platform on how it plays, and the version, the archive's name and the demo's
-# length (CMake's) filled in.
+# length (CMake's, from the timeline) filled in.
 demo_seconds=$(sed -n 's/^ZENTROVA_DEMO_SECONDS:INTERNAL=//p' "$tree/CMakeCache.txt")
 texts="$root/scripts/bundle_readme"
 [[ -n "$demo_seconds" && -f "$texts/playing_$arch_platform.txt" ]] ||
     { echo "bundle: no $texts/playing_$arch_platform.txt, or no demo length in $tree" >&2; exit 1; }
 readme() {
-    awk -v version="$version" -v name="$arch_archive_name" -v seconds="$demo_seconds" \
-        -v playing="$texts/playing_$arch_platform.txt" '
-        function fill(line) {
-            gsub(/@VERSION@/, version, line)
-            gsub(/@ARCHIVE_NAME@/, name, line)
-            gsub(/@DEMO_SECONDS@/, seconds, line)
-            return line
-        }
-        $0 == "@PLAYING@" {
-            while ((getline line < playing) > 0) print fill(line)
-            next
-        }
-        { print fill($0) }' "$texts/README.txt"
+    local fill="$root/scripts/fill_template.sh" playing
+    local values=(VERSION="$version" ARCHIVE_NAME="$arch_archive_name" DEMO_SECONDS="$demo_seconds")
+    playing=$("$fill" "$texts/playing_$arch_platform.txt" "${values[@]}")
+    "$fill" "$texts/README.txt" "${values[@]}" PLAYING="$playing"
 }
 
 work=$(mktemp -d)

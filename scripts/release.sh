@@ -3,7 +3,8 @@
 usage() {
     cat <<'EOF'
 Usage: scripts/release.sh [--check]
-Makes dist/ with every download of the demo, for the version in CMakeLists.txt:
+Makes dist/ with every download of the demo, for the version in CMakeLists.txt
+(scripts/version.sh):
   zentrova-VERSION-linux-NAME.tar.gz     the demo for each Linux machine of scripts/architectures.txt
   zentrova-VERSION-gp2x.zip              for the GP2X console itself (F100/F200): its folder
                                          goes on the SD card (scripts/bundle_console.sh)
@@ -13,7 +14,7 @@ Makes dist/ with every download of the demo, for the version in CMakeLists.txt:
   zentrova_VERSION-1_amd64.deb           the Debian package (scripts/deb_build.sh)
   SHA256SUMS
 Every file is the same to the byte wherever and whenever it is made from the same commit; its
-times are the last commit's (SOURCE_DATE_EPOCH).
+times are the last commit's (scripts/source_date_epoch.sh: SOURCE_DATE_EPOCH if set).
   --check    then makes dist/ again from a clone in another folder, later, with another umask
              and time zone, and fails unless SHA256SUMS is the same; for each file that
              differs, diffoscope shows how
@@ -45,8 +46,7 @@ case $# in
     ;;
 esac
 
-version=$(sed -n 's/^project(zentrova VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
-[[ -n "$version" ]] || { echo "release.sh: CMakeLists.txt: no project(zentrova VERSION ...)" >&2; exit 1; }
+version=$(scripts/version.sh)
 if [[ -n "$(git status --porcelain)" ]]; then
     if $check; then
         echo "release.sh: the checkout has changes that are not committed; a clone would not hold them" >&2
@@ -54,7 +54,7 @@ if [[ -n "$(git status --porcelain)" ]]; then
     fi
     echo "release.sh: warning: the checkout has changes that are not committed" >&2
 fi
-: "${SOURCE_DATE_EPOCH:=$(git log -1 --format=%ct)}"
+SOURCE_DATE_EPOCH=$(scripts/source_date_epoch.sh)
 export SOURCE_DATE_EPOCH
 
 # Everything is made in a scratch folder, which becomes dist/ only once it is whole; whatever

@@ -4,12 +4,15 @@
 
 #include <cstdint>
 
+#include "base/timeline.h"
+
 namespace {
 
 TEST(DemoClock, IsFourHundredWhenTheMusicStarts) {
     const Uint32 base = clock_base_at(123456);
-    EXPECT_EQ(wall_demo_time(123456, base), 400);
-    EXPECT_EQ(wall_demo_time(123456 + 69600, base), 70000);
+    EXPECT_EQ(wall_demo_time(123456, base), timeline::kMusicStart);
+    EXPECT_EQ(wall_demo_time(123456 + timeline::kDemoEnd - timeline::kMusicStart, base),
+              timeline::kDemoEnd);
 }
 
 TEST(DemoClock, StaysRightAcrossTheTickCounterWrap) {

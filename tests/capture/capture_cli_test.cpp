@@ -86,7 +86,8 @@ TEST(CaptureTool, WholeDemoShowsTheStaticWithWordMarks) {
     const TempFolder folder;
     const auto dir = folder / "frames";
     ASSERT_EQ(run_from_root({"--fps", "60", "--frames", dir.string()}).status, 0);
-    EXPECT_TRUE(std::filesystem::exists(dir / "t070000.png")) << "the last frame reaches 70000";
+    EXPECT_TRUE(std::filesystem::exists(dir / frame_file(timeline::kDemoEnd)))
+        << "the last frame reaches the demo's end";
     EXPECT_FALSE(std::filesystem::exists(dir / "t070016.png"));
     EXPECT_TRUE(std::filesystem::exists(dir / "t000400.png")) << "the first frame is at 400";
     // The first piece of each word: M at columns 103 to 116 from 7192, P at 109 to 120 from 11000.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/timeline.h"
 #include "tests/capture/media_files.h"
 #include "tests/capture/recording_folder.h"
 
@@ -30,9 +31,11 @@ TEST(MusicWav, LastsFromMusicStartToDemoEndAndTheNoteStartsOnItsRow) {
         EXPECT_EQ(wav->sample_rate, c.rate);
         EXPECT_EQ(wav->channels, 2);
         EXPECT_EQ(wav->bits, 16);
-        // Demo time 400 to 70000, in whole sample frames. Twice 69600 ms times the rate passes
-        // 2^32, so the product is taken in 64 bits, not in a size_t that is 32 bits wide on ARM.
-        EXPECT_EQ(wav->samples.size(), std::size_t(2 * (std::int64_t{69600} * c.rate / 1000)));
+        // From the music's start to the demo's end, in whole sample frames. Twice that many
+        // milliseconds times the rate passes 2^32, so the product is taken in 64 bits, not in a
+        // size_t that is 32 bits wide on ARM.
+        constexpr std::int64_t kMusicLength = timeline::kDemoEnd - timeline::kMusicStart;
+        EXPECT_EQ(wav->samples.size(), std::size_t(2 * (kMusicLength * c.rate / 1000)));
 
         const auto at_row = [&](int row) { return module.seconds_at_row(row) * c.rate; };
         const auto ticks = [&](int row) { return double(row * module.speed); };

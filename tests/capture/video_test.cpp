@@ -139,7 +139,7 @@ TEST(Video, SameFramesMakeTheSameFile) {
 }
 
 // The whole demo, small so that it stays quick: the frame count and both streams' lengths
-// follow the schedule, 400 to 70000 ms at 60 frames a second.
+// follow the schedule, from the music's start to the demo's end at 60 frames a second.
 TEST(Video, WholeDemoLastsItsScheduleToTheFrame) {
     const RecordingFolder folder;
     const RunResult run = folder.capture({"--video", "demo.mp4", "--scale", "1"});
@@ -149,7 +149,7 @@ TEST(Video, WholeDemoLastsItsScheduleToTheFrame) {
     const auto* audio = info.stream("audio");
     ASSERT_NE(video, nullptr);
     ASSERT_NE(audio, nullptr);
-    // 400 + floor(4176 * 1000 / 60) = 70000 is the last frame, so 69.6 s and one frame.
+    // 400 + floor(4176 * 1000 / 60) is the demo's end: the last frame, so 69.6 s and one frame.
     EXPECT_EQ(video->at("nb_frames"), "4177");
     constexpr double kLength = 4177 / 60.0;
     constexpr double kMillisecond = 0.001;

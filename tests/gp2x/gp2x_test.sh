@@ -35,6 +35,7 @@ mode=$1 tree=$2 frame_driver=$3 capture=$4
 shift 4
 emulator=("$@")
 source "$(dirname "$0")/../support/test_script.sh"
+demo_end=$(timeline_value "$capture" demo_end)
 here=$(cd "$(dirname "$0")" && pwd)
 strace_check() { python3 "$here/strace_check.py" "$@"; }
 gpe=$tree/zentrova.gpe
@@ -52,21 +53,21 @@ make_root() {
         >"$root/dev/GPIO"
 }
 # A clock file for the harness: the clock base, then one reading a frame at FPS frames a second
-# from demo time 400 to the first at or past 70000.
+# from demo time 400 to the first at or past the demo's end.
 clock_file() {
     python3 -c '
 import sys
-fps, start = int(sys.argv[1]), 1000000
+fps, end, start = int(sys.argv[1]), int(sys.argv[2]), 1000000
 times = []
 i = 0
 while True:
     t = 400 + i * 1000 // fps
     times.append(t)
-    if t >= 70000:
+    if t >= end:
         break
     i += 1
 words = [start] + [start - 400 + t for t in times]
-sys.stdout.buffer.write(b"".join(w.to_bytes(4, "little") for w in words))' "$1"
+sys.stdout.buffer.write(b"".join(w.to_bytes(4, "little") for w in words))' "$1" "$demo_end"
 }
 # A copy of data/ without one file, in a folder to run from.
 data_without() {

@@ -4,9 +4,10 @@
     sound_check.py DSP WAV
 
 DSP holds 16-bit stereo samples from the music's first sample on; WAV is zentrova-capture's
-render at the same rate, from demo time 400 (the music's start) to 70000. They must agree sample
-for sample as far as both go, and the device must have had all the music the capture has up to
-where the run stopped (the WAV's end, past its trailing silence, for a run that played through).
+render at the same rate, from demo time 400 (the music's start) to the demo's end. They must
+agree sample for sample as far as both go, and the device must have had all the music the capture
+has up to where the run stopped (the WAV's end, past its trailing silence, for a run that played
+through).
 """
 import sys
 

@@ -5,8 +5,8 @@
 #                   AddressSanitizer or UBSan
 #       valgrind    the whole demo, 500 ms of demo time a frame, under memcheck: no invalid
 #                   access, no uninitialised value used, no leak of the demo's own
-#       wrap        the tick counter wraps 5 s into the demo: it still ends at 70000
-#       stalls      2.3 s between frames: the last frame is the first at 70000 or later
+#       wrap        the tick counter wraps 5 s into the demo: it still ends at its end
+#       stalls      2.3 s between frames: the last frame is the first at the end or later
 #       no_audio    an audio driver that cannot open: one warning, silent, timing unchanged
 #       music       the module spoiled as SPOIL says (or intact): a warning exactly when silent
 #       audio       the audio format opened, as CASE says: desktop (44100 Hz, 1024 samples),
@@ -14,20 +14,23 @@
 #                   Hz, 4096 samples)
 #       same_as_capture  the screen the demo shows in the static and in the dissolve, while its
 #                   music plays, is the capture tool's frame at the same demo time, noise included
-#   real_demo_test.sh MODE DEMO FIXTURES TICKS_SHIM AUDIO_SHIM [SPOIL | CASE]
-#   real_demo_test.sh same_as_capture DEMO FIXTURES TICKS_SHIM AUDIO_SHIM SCREEN_SHIM CAPTURE
+#   real_demo_test.sh MODE DEMO CAPTURE FIXTURES TICKS_SHIM AUDIO_SHIM [SPOIL | CASE]
+#   real_demo_test.sh same_as_capture DEMO CAPTURE FIXTURES TICKS_SHIM AUDIO_SHIM SCREEN_SHIM
 #                     COMPARE
+# The demo's end is the capture tool's (zentrova-capture --timeline).
 # Every run logs its clock base and each frame it shows through the ticks shim, so the script
 # waits on the demo's own frames rather than on the wall clock.
 set -uo pipefail
 mode=$1
 demo=$(realpath "$2")
-fixtures=$(realpath "$3")
-spoil=${6:-}
+capture=$(realpath "$3")
+fixtures=$(realpath "$4")
+spoil=${7:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/test_script.sh"
-shim=$(preloadable "$4")
-audio_shim=$(preloadable "$5")
+shim=$(preloadable "$5")
+audio_shim=$(preloadable "$6")
+demo_end=$(timeline_value "$capture" demo_end) || fail "zentrova-capture --timeline gave no demo_end"
 export SDL_AUDIODRIVER=dummy
 # The real demo's leaks are the valgrind run's to find. LeakSanitizer's exit-time scan of this
 # many-threaded, library-laden process crashes now and then on a loaded machine ("Tracer caught
@@ -82,7 +85,7 @@ wait_for_demo_time() {
 end_with_escape() {
     xdotool key Escape
     wait_exit 120 || fail "the demo still runs two minutes after its last frame, after Escape"
-    (($(latest_demo_time) < 70000)) || fail "Escape did not end the demo before its end"
+    (($(latest_demo_time) < demo_end)) || fail "Escape did not end the demo before its end"
 }
 
 expect_clean_exit() {
@@ -97,7 +100,7 @@ warnings() { grep '^zentrova: ' "$work/stderr"; }
 
 # Reads the ticks the shim handed to the demo: the first is the clock base's reading (demo time
 # 400), every later one that of a frame shown. Checks that the demo times run on from 400 without going
-# back and that the last frame is the first at 70000 or later. Sets wraps to the number of
+# back and that the last frame is the first at the demo's end or later. Sets wraps to the number of
 # times the raw counter went round.
 check_demo_times() {
     mapfile -t ticks <"$work/ticks"
@@ -108,11 +111,11 @@ check_demo_times() {
         time=$(((ticks[i] - base) & 0xFFFFFFFF))
         ((time < 0x80000000)) || time=$((time - 0x100000000))
         ((time >= previous)) || fail "demo time went back from $previous to $time at frame $i"
-        ((i == last || time < 70000)) || fail "frame $i at demo time $time, yet the demo went on"
+        ((i == last || time < demo_end)) || fail "frame $i at demo time $time, yet the demo went on"
         ((ticks[i] >= ticks[i - 1])) || wraps=$((wraps + 1))
         previous=$time
     done
-    ((previous >= 70000)) || fail "the last frame was at demo time $previous"
+    ((previous >= demo_end)) || fail "the last frame was at demo time $previous"
     last_time=$previous
     echo "$last frames, demo time 400 to $previous, the tick counter wrapped $wraps times"
 }
@@ -166,7 +169,7 @@ stalls)
     make_data
     start_x
     # 2300 ms between frames: whole windows (the words' pieces, the edge flash) fall between
-    # two frames, and the end comes at 71700, not at 70000.
+    # two frames, and the end comes at 71700, not at the demo's end itself.
     run_whole_demo 1000 advance=2300
     [[ $last_time -eq 71700 ]] || fail "the last frame was at $last_time, not 71700"
     ;;
@@ -253,7 +256,7 @@ audio)
     echo "$spoil: ${expected//$'\n'/, }, no warning"
     ;;
 same_as_capture)
-    screen_shim=$(preloadable "$6") capture=$(realpath "$7") compare=$(realpath "$8")
+    screen_shim=$(preloadable "$7") compare=$(realpath "$8")
     # 37 ms of demo time a frame: flip 300 is at 11537, inside the static while the second word
     # forms, and flip 450 at 17087, early in the dissolve. Each frame's noise depends on every
     # frame before it, and the music plays all along on its own thread.

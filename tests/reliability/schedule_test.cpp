@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/timeline.h"
 #include "tests/reliability/fixture_data.h"
 #include "tests/support/capture_run.h"
 #include "tests/support/temp_folder.h"
@@ -27,22 +28,22 @@ struct LayerReach {
 };
 
 constexpr LayerReach kLayers[] = {
-    {7192, 11000, {103, 110, 114, 19}},   // first word pieces
-    {11000, 15000, {109, 110, 102, 19}},  // second word pieces
-    {3840, 15000, kWholeScreen},          // static
-    {15000, 30000, kWholeScreen},         // title picture
-    {15000, 24400, kWholeScreen},         // block dissolve
-    {30600, 34400, kWholeScreen},         // tile swap
-    {61840, 65832, kWholeScreen},         // landscape redraw
-    {34400, 65832, {121, 111, 66, 129}},  // drops
-    {45900, 60760, {140, 141, 180, 99}},  // frame lines and box
-    {49720, 60760, {164, 163, 156, 77}},  // credit pictures
-    {60760, 61896, {140, 0, 180, 240}},   // frame collapse
-    {61888, 63272, {140, 0, 180, 240}},   // rightward sweep
-    {63272, 65766, kWholeScreen},         // closing wipe line
-    {65766, 65832, kWholeScreen},         // edge flash
-    {63272, 65832, kWholeScreen},         // end picture slide-in
-    {65832, 70000, kWholeScreen},         // end picture hold
+    {7192, 11000, {103, 110, 114, 19}},         // first word pieces
+    {11000, 15000, {109, 110, 102, 19}},        // second word pieces
+    {3840, 15000, kWholeScreen},                // static
+    {15000, 30000, kWholeScreen},               // title picture
+    {15000, 24400, kWholeScreen},               // block dissolve
+    {30600, 34400, kWholeScreen},               // tile swap
+    {61840, 65832, kWholeScreen},               // landscape redraw
+    {34400, 65832, {121, 111, 66, 129}},        // drops
+    {45900, 60760, {140, 141, 180, 99}},        // frame lines and box
+    {49720, 60760, {164, 163, 156, 77}},        // credit pictures
+    {60760, 61896, {140, 0, 180, 240}},         // frame collapse
+    {61888, 63272, {140, 0, 180, 240}},         // rightward sweep
+    {63272, 65766, kWholeScreen},               // closing wipe line
+    {65766, 65832, kWholeScreen},               // edge flash
+    {63272, 65832, kWholeScreen},               // end picture slide-in
+    {65832, timeline::kDemoEnd, kWholeScreen},  // end picture hold
 };
 
 bool reachable(int time, int x, int y) {
@@ -107,7 +108,8 @@ TEST_F(WholeDemo, TwoFramesASecondDrawOnlyInsideWindows) {
     expect_changes_only_in_windows({"--fps", "2"});
     const auto frames = frame_files(scratch_.path() / "frames");
     ASSERT_GE(frames.size(), 2u);
-    EXPECT_EQ(frame_time(frames.back()), 70400) << "the last frame is the first at 70000 or later";
+    EXPECT_EQ(frame_time(frames.back()), 70400)
+        << "the last frame is the first at " << timeline::kDemoEnd << " or later";
     EXPECT_EQ(frame_time(frames[frames.size() - 2]), 69900);
 }
 
@@ -115,7 +117,8 @@ TEST_F(WholeDemo, TwoFramesASecondDrawOnlyInsideWindows) {
 // sweeps, the edge flash; then frames at and past the end, where nothing draws.
 TEST_F(WholeDemo, JumpsOverWholeWindowsDrawOnlyInsideWindows) {
     expect_changes_only_in_windows(
-        {"--times", "400,3000,7000,15500,30300,30500,34300,45000,60700,65700,65900,70000,90000"});
+        {"--times", "400,3000,7000,15500,30300,30500,34300,45000,60700,65700,65900," +
+                        std::to_string(timeline::kDemoEnd) + ",90000"});
 }
 
 }  // namespace

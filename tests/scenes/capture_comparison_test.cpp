@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "base/timeline.h"
 #include "tests/reference/reference_demo.h"
 #include "tests/scenes/fixture_pictures.h"
 #include "tests/scenes/frame_image.h"
@@ -20,7 +21,7 @@ using Schedule = std::vector<std::int32_t>;
 // down from the start), up to the first frame at or past the end.
 Schedule at_frame_rate(int fps) {
     Schedule times;
-    for (std::int64_t i = 0; times.empty() || times.back() < 70000; ++i) {
+    for (std::int64_t i = 0; times.empty() || times.back() < timeline::kDemoEnd; ++i) {
         times.push_back(static_cast<std::int32_t>(400 + i * 1000 / fps));
     }
     return times;
@@ -35,12 +36,13 @@ Schedule sorted_unique(Schedule times) {
 // Every window's start and end with the millisecond on either side, the moving edges' first
 // steps, and the dissolve's and the tile swap's switch moments for a few blocks of the table.
 Schedule edge_times(const reference::DelayTable& delays) {
+    constexpr std::int32_t kEnd = timeline::kDemoEnd;
     Schedule times;
     const std::int32_t window_edges[] = {
         3840,  7192,  7960,  8920,  9880,  10360, 10600, 11000, 11960, 12920, 13880,
         14360, 14600, 15000, 24400, 30000, 30600, 34400, 35448, 45900, 45908, 46692,
         46800, 46808, 48184, 48192, 49568, 49720, 53400, 57080, 60760, 60768, 61840,
-        61848, 61888, 61896, 63272, 63280, 65766, 65832, 70000,
+        61848, 61888, 61896, 63272, 63280, 65766, 65832, kEnd,
     };
     for (const std::int32_t edge : window_edges) {
         times.insert(times.end(), {edge - 1, edge, edge + 1});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/timeline.h"
 #include "shell/layer_table.h"
 #include "tests/scenes/layer_fixture.h"
 
@@ -47,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{65766, {kWholeScreenWhite, picture_at(Picture::End, 9, 0)}},
         FrameCase{65831, {kWholeScreenWhite, picture_at(Picture::End, 1, 0)}},
         FrameCase{65832, {picture_at(Picture::End, 0, 0)}},
-        FrameCase{69999, {picture_at(Picture::End, 0, 0)}}, FrameCase{70000, {}}));
+        FrameCase{timeline::kDemoEnd - 1, {picture_at(Picture::End, 0, 0)}},
+        FrameCase{timeline::kDemoEnd, {}}));
 
 // The fresh landscape that clears the drops' streaks, from 61840 until the hold.
 TEST(Closing, LandscapeRedrawWindow) {

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Runs the real demo binary as a user would, under a private X server.
-#   demo_run_test.sh DEMO MODE TICKS_SHIM
+#   demo_run_test.sh DEMO MODE TICKS_SHIM CAPTURE
 # MODE: escape    Escape ends the demo at once (no more than two frames later), with status 0
 #       signal    SIGINT, SIGTERM and SIGHUP each end it the same way, with status 0
 #       options   --help prints the usage and --version the version (status 0); any argument
 #                 it does not take, whatever comes with it, prints the usage on stderr with
 #                 status 2, before any window opens
-#       full      left alone it ends by itself after 70 seconds
+#       full      left alone it ends by itself at the demo's end (zentrova-capture --timeline)
 #       handoff   (the handheld build) at the end the process becomes the menu program, run in
 #                 its folder
 #       nodisplay with no display and no video driver chosen it reports the video mode and exits
@@ -19,6 +19,7 @@ demo=$(realpath "$1")
 mode=$2
 source "$(dirname "$0")/../support/test_script.sh"
 shim=$(preloadable "$3")
+demo_end=$(timeline_value "$4" demo_end) || fail "zentrova-capture --timeline gave no demo_end"
 # The dummy audio driver stands in for a sound card; its thread also shows when start-up is done.
 export SDL_AUDIODRIVER=dummy
 # Leaks inside the system's X and SDL libraries are not the demo's; memory checks run elsewhere.
@@ -101,7 +102,7 @@ full)
     mapfile -t ticks <"$work/ticks"
     last_time=$((ticks[-1] - ticks[0] + 400))
     previous_time=$((ticks[-2] - ticks[0] + 400))
-    ((last_time >= 70000 && previous_time < 70000)) ||
+    ((last_time >= demo_end && previous_time < demo_end)) ||
         fail "the last two frames were at $previous_time and $last_time"
     echo "ended by itself after $((${#ticks[@]} - 1)) frames, the last at demo time $last_time, status 0"
     ;;

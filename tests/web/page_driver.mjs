@@ -7,6 +7,7 @@ import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
 import { pathToFileURL } from "node:url";
+import { demoEnd, musicStart } from "./demo_timeline.mjs";
 
 const mimeTypes = {
   ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
@@ -18,8 +19,9 @@ const pageScript = '<script src="page.js"></script>\n';
 // page.js as the page made into one file holds it.
 const pageScriptInline =
   `<script>\n${readFileSync(new URL("../../platform/web/page/page.js", import.meta.url), "utf8")}</script>\n`;
+const timeline = JSON.stringify({ demoEnd, musicStart });
 const switchesElement = (switches) => `<script>\nconst zentrovaSwitches = ${JSON.stringify(switches)};\n` +
-                                      `${switchesScript}</script>\n`;
+                                      `const zentrovaTimeline = ${timeline};\n${switchesScript}</script>\n`;
 
 // Serves a folder on a free local port, with what `serving` asks for: `switches` put into the page
 // right after page.js (null: the page as shipped), `replaced` files (a Buffer in a file's place, or

@@ -1,5 +1,6 @@
 // The browser tests' switches, run in the page right after page.js (the tests' server puts this
-// script there, after a line that sets zentrovaSwitches; the shipped page never loads it). They
+// script there, after lines that set zentrovaSwitches and zentrovaTimeline, the demo's music start
+// and end as the capture tool gives them; the shipped page never loads it). They
 // wrap the page's Module functions and record what the page did in zentrovaTest:
 //   times: [9000, 20000]  start at once and draw those demo times on a virtual clock, then the
 //                         end (with hold: stay at the last one); each frame is kept as a PNG in
@@ -33,7 +34,7 @@ const zentrovaTest = (() => {
     startedAt: null,   // performance.now() when the demo started and when it ended
     endedAt: null,
   };
-  const demoEnd = 70000, musicStart = 400;
+  const { demoEnd, musicStart } = zentrovaTimeline;
 
   // The virtual clock: the demo reads the ticks once at its start (the music's start, demo time
   // 400) and then once a frame.

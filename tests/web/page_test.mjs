@@ -20,7 +20,7 @@
 // and two measurements, not tests:
 //   measure              each frame's drawing time over the whole demo at 60 fps
 //   screenshot T FILE    the page at demo time T (held there), as a visitor sees it
-// The test switches (tests/browser/page_switches.js) are put into the page by the tests' own
+// The test switches (tests/web/page_switches.js) are put into the page by the tests' own
 // server; the shipped page has none. Paths come from the environment: ZENTROVA_WEB (the page's
 // folder), ZENTROVA_ROOT (the project, where data/ is), ZENTROVA_CAPTURE and ZENTROVA_COMPARE
 // (the native tools), and ZENTROVA_PAGE_FILE, when set: the page made into one file, which the
@@ -29,6 +29,7 @@ import { execFileSync, spawnSync } from "node:child_process";
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { demoEnd, musicStart } from "./demo_timeline.mjs";
 import { Browser } from "./page_driver.mjs";
 
 const env = (name) => {
@@ -49,10 +50,11 @@ let failures = [];
 const check = (ok, message) => { if (!ok) failures.push(message); };
 const frameName = (time) => `t${String(time).padStart(6, "0")}.png`;
 
-// The same schedule the switches make for fps: N: frames from demo time 400 to the first at 70000.
+// The same schedule the switches make for fps: N: frames from the music's start to the first at
+// the demo's end.
 const frameCount = (fps) => {
   let i = 0;
-  while (400 + Math.floor(i * 1000 / fps) < 70000) ++i;
+  while (musicStart + Math.floor(i * 1000 / fps) < demoEnd) ++i;
   return i + 1;
 };
 
@@ -305,16 +307,16 @@ async function run() {
       const { startedAt, endedAt, heard } = await browser.evaluate(
         "({ startedAt: zentrovaTest.startedAt, endedAt: zentrovaTest.endedAt, heard: zentrovaTest.heard })");
       const length = (endedAt - startedAt) / 1000;
-      // The demo time is 400 at the start and the end is at 70000; the picture waits for the
+      // The demo time runs from the music's start to the demo's end; the picture waits for the
       // sound at most a second (SoundClock::kLostMs), at the start for its first sound.
       console.log(`the audio's clock stopped 10 s in (${how}, ${seconds === "ever" ? "for good" :
                   `for ${seconds} s`}): the demo ended ${length.toFixed(2)} s after its start;` +
                   ` the sound last reported at ${heard.ms} ms of music, ${(endedAt - heard.at).toFixed(0)} ms before the end`);
       check(length >= 69.6 && length <= 71.7, `the demo took ${length.toFixed(2)} s, not 69.6-71.7`);
       if (seconds !== "ever") {
-        // In step again: the last frame (demo time 70000, two frames' way from the screen) shows
+        // In step again: the last frame (at the demo's end, two frames' way from the screen) shows
         // the music heard then.
-        const lag = 69600 - (heard.ms + (endedAt - heard.at)) - 33;
+        const lag = demoEnd - musicStart - (heard.ms + (endedAt - heard.at)) - 33;
         check(Math.abs(lag) <= 100, `the picture is ${lag.toFixed(0)} ms ahead of the sound at the end`);
       }
       break;

@@ -10,7 +10,8 @@ struct SampleSpan {
     std::int64_t count = 0;
 };
 
-// The music from its start at demo time 400 to the demo's end at 70000, in whole sample frames.
+// The music from its start (timeline::kMusicStart) to the demo's end (timeline::kDemoEnd), in whole
+// sample frames.
 SampleSpan whole_demo_sound(int sample_rate);
 
 // The sound under frames [first, end) of a schedule at a steady fps: frame i shows at video time

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/screen_format.h"
 #include "logo.h"
 #include "mask_ops.h"
 #include "noise.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
 constexpr int kHorizon = 158;
 const Sphere kMoon = {160, 116, 30};
 
@@ -28,7 +27,7 @@ void draw_night(Canvas& c) {
     add_stars(c, 31, 12, 0, kHorizon, 110);
     // The moon's halo.
     for (int y = 0; y < kHorizon; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+        for (int x = 0; x < kScreenWidth; ++x) {
             const int32_t d = distance256(kMoon, x, y) / 256;
             const int32_t fall = 65536 - ramp16(d, kMoon.radius, kMoon.radius + 70);
             c.add_light(x, y, rgb8(150, 140, 200),
@@ -56,7 +55,7 @@ void draw_moon(Canvas& c) {
 }
 
 void draw_islands(Canvas& c) {
-    for (int x = 0; x < kWidth; ++x) {
+    for (int x = 0; x < kScreenWidth; ++x) {
         const int32_t n = ridge_noise(x * 256, 40 * 256, 4, 911);
         const int32_t presence = ramp16(std::abs(x - 160), 60, 110);  // open sea under the moon
         const int height = static_cast<int>((int64_t{n} * 18 >> 16) * presence >> 16);
@@ -67,12 +66,12 @@ void draw_islands(Canvas& c) {
 }
 
 void draw_sea(Canvas& c) {
-    for (int y = kHorizon; y < kHeight; ++y) {
-        const int32_t near = ramp16(y, kHorizon, kHeight);
+    for (int y = kHorizon; y < kScreenHeight; ++y) {
+        const int32_t near = ramp16(y, kHorizon, kScreenHeight);
         const Rgb deep = mix(rgb8(50, 36, 96), rgb8(8, 10, 40), near);
         // The moon's path on the water: broken ripples that widen towards the viewer.
         const int path_half = 10 + (y - kHorizon) * 2 / 3;
-        for (int x = 0; x < kWidth; ++x) {
+        for (int x = 0; x < kScreenWidth; ++x) {
             const int32_t ripple =
                 fractal_noise(x * 256 * 2, y * 256 * 10, (8 + (y - kHorizon) / 4) * 256, 3, 921);
             Rgb water = mix(deep, scale(deep, 90000), ripple);
@@ -84,7 +83,7 @@ void draw_sea(Canvas& c) {
         }
     }
     // A thin glint along the horizon line.
-    for (int x = 0; x < kWidth; ++x) {
+    for (int x = 0; x < kScreenWidth; ++x) {
         c.blend(x, kHorizon, rgb8(200, 150, 180), 90);
     }
 }
@@ -93,8 +92,9 @@ void draw_name(Canvas& c) {
     const TextStyle style = {13 * kSub / 4, 42 * kSub, 3 * kSub, 6 * kSub};
     const char* word = "MOLQUIST";
     constexpr int kTop = 22;
-    Mask letters(kWidth, kHeight);
-    draw_text(letters, word, (kWidth * kSub - text_width(word, style)) / 2, kTop * kSub, style);
+    Mask letters(kScreenWidth, kScreenHeight);
+    draw_text(letters, word, (kScreenWidth * kSub - text_width(word, style)) / 2, kTop * kSub,
+              style);
     const LogoLook gold = {
         .fill = {{0, rgb8(255, 252, 230)},
                  {20000, rgb8(255, 214, 120)},
@@ -121,17 +121,18 @@ void draw_name(Canvas& c) {
 }
 
 void draw_farewell(Canvas& c) {
-    Mask big(kWidth, kHeight);
+    Mask big(kScreenWidth, kScreenHeight);
     const char* thanks = "THANKS FOR WATCHING";
-    draw_pixel_text(big, thanks, (kWidth - pixel_text_width(thanks, 2, 0)) / 2, 184, 2, 0);
+    draw_pixel_text(big, thanks, (kScreenWidth - pixel_text_width(thanks, 2, 0)) / 2, 184, 2, 0);
     paint(c, blur(dilate(big, 1), 2), rgb8(0, 0, 0), 200);
     paint(c, big, [](int, int y) {
         return mix(rgb8(255, 255, 255), rgb8(255, 200, 150), ramp16(y, 184, 198));
     });
 
-    Mask small(kWidth, kHeight);
+    Mask small(kScreenWidth, kScreenHeight);
     const char* see_you = "SEE YOU AT THE NEXT PARTY";
-    draw_pixel_text(small, see_you, (kWidth - pixel_text_width(see_you, 1, 1)) / 2, 210, 1, 1);
+    draw_pixel_text(small, see_you, (kScreenWidth - pixel_text_width(see_you, 1, 1)) / 2, 210, 1,
+                    1);
     paint(c, shifted(small, 1, 1), rgb8(0, 0, 0));
     paint(c, small, rgb8(190, 180, 230));
 }
@@ -139,7 +140,7 @@ void draw_farewell(Canvas& c) {
 }  // namespace
 
 Canvas draw_end() {
-    Canvas c(kWidth, kHeight);
+    Canvas c(kScreenWidth, kScreenHeight);
     draw_night(c);
     draw_moon(c);
     draw_islands(c);

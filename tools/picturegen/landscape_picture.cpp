@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/screen_format.h"
 #include "mask_ops.h"
 #include "noise.h"
 #include "pictures.h"
@@ -12,9 +13,6 @@
 #include "tools/common/fixed_math.h"
 
 namespace {
-
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
 
 constexpr int kSunX = 236;
 constexpr int kSunY = 70;
@@ -40,7 +38,7 @@ void draw_sky(Canvas& c) {
     fill_vertical(c, dawn, 0, 112);
     // The sun's glow behind the mountains, and soft clouds lit from below.
     for (int y = 0; y < 130; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+        for (int x = 0; x < kScreenWidth; ++x) {
             const int64_t dx = x - kSunX;
             const int64_t dy = (y - kSunY) * 2;
             const int32_t d = static_cast<int32_t>(isqrt(static_cast<uint64_t>(dx * dx + dy * dy)));
@@ -62,10 +60,10 @@ void draw_sky(Canvas& c) {
 // A mountain range: everything below the ridge line takes the colour, hazier towards its foot.
 void draw_range(Canvas& c, uint32_t seed, int base, int amplitude, int cell, Rgb top_colour,
                 Rgb foot_colour, int foot) {
-    for (int x = 0; x < kWidth; ++x) {
+    for (int x = 0; x < kScreenWidth; ++x) {
         const int32_t n = ridge_noise(x * 256, cell * 256, 5, seed);
         const int ridge = base - static_cast<int>((int64_t{n} * amplitude) >> 16);
-        for (int y = std::max(ridge, 0); y < kHeight; ++y) {
+        for (int y = std::max(ridge, 0); y < kScreenHeight; ++y) {
             const int32_t streak = fractal_noise(x * 256, y * 256 * 3, 12 * 256, 3, seed + 1);
             Rgb col = mix(top_colour, foot_colour, ramp16(y, ridge, foot));
             col = scale(col, 56000 + streak / 6);
@@ -81,7 +79,7 @@ int cliff_top(int x) {
     if (x < 118) {
         top = lerp_int(78, 104, smoothstep16(ramp16(x, 0, 118)));
     } else if (x > 190) {
-        top = lerp_int(104, 88, smoothstep16(ramp16(x, 190, kWidth)));
+        top = lerp_int(104, 88, smoothstep16(ramp16(x, 190, kScreenWidth)));
     } else {
         top = lerp_int(104, kLipY, 65536 - ramp16(std::abs(x - 154), 0, 36));
     }
@@ -94,9 +92,9 @@ int32_t rock_height(int x, int y) {
 }
 
 void draw_cliffs(Canvas& c) {
-    for (int x = 0; x < kWidth; ++x) {
+    for (int x = 0; x < kScreenWidth; ++x) {
         const int top = cliff_top(x);
-        for (int y = top; y < kHeight; ++y) {
+        for (int y = top; y < kScreenHeight; ++y) {
             // Relief lit from the upper right, where the sun is.
             const int32_t relief = (rock_height(x + 1, y) - rock_height(x - 1, y)) +
                                    (rock_height(x, y - 1) - rock_height(x, y + 1)) / 2;
@@ -165,7 +163,7 @@ void draw_forest(Canvas& c) {
     // Firs along the cliff tops, clear of the fall.
     for (int i = 0; i < 40; ++i) {
         const uint32_t h = hash2(i, 0, 501);
-        const int x = static_cast<int>(h % kWidth);
+        const int x = static_cast<int>(h % kScreenWidth);
         if (x > 112 && x < 196) {
             continue;
         }
@@ -181,8 +179,8 @@ void draw_forest(Canvas& c) {
 }
 
 void draw_pool(Canvas& c) {
-    for (int y = kPoolY; y < kHeight; ++y) {
-        const int32_t width_t = ramp16(y, kPoolY, kHeight);
+    for (int y = kPoolY; y < kScreenHeight; ++y) {
+        const int32_t width_t = ramp16(y, kPoolY, kScreenHeight);
         const int left = lerp_int(104, 40, width_t);
         const int right = lerp_int(204, 280, width_t);
         for (int x = left - 3; x <= right + 3; ++x) {
@@ -193,7 +191,7 @@ void draw_pool(Canvas& c) {
             // Deep water mirrors the sky; ripples run sideways.
             const int32_t ripple = fractal_noise(x * 256, y * 256 * 8, 24 * 256, 4, 611);
             Rgb water = mix(rgb8(30, 50, 92), rgb8(120, 120, 180),
-                            ramp16(y, kPoolY, kHeight) / 2 + ripple / 3);
+                            ramp16(y, kPoolY, kScreenHeight) / 2 + ripple / 3);
             // The fall's light mirrored straight down in the water.
             const int32_t mirror = 65536 - ramp16(std::abs(x - 154) * 256, 18 * 256, 34 * 256);
             water = mix(water, rgb8(150, 190, 235),
@@ -207,7 +205,7 @@ void draw_pool(Canvas& c) {
 }
 
 void draw_fall(Canvas& c) {
-    for (int y = kLipY - 2; y < kHeight; ++y) {
+    for (int y = kLipY - 2; y < kScreenHeight; ++y) {
         const int32_t down = ramp16(y, kLipY, kPoolY);
         const int left256 = lerp_int(kFallTopLeft * 256, kFallBottomLeft * 256, down);
         const int right256 = lerp_int(kFallTopRight * 256, kFallBottomRight * 256, down);
@@ -239,8 +237,8 @@ void draw_fall(Canvas& c) {
 }
 
 void draw_mist(Canvas& c) {
-    Mask mist(kWidth, kHeight);
-    for (int y = 150; y < kHeight; ++y) {
+    Mask mist(kScreenWidth, kScreenHeight);
+    for (int y = 150; y < kScreenHeight; ++y) {
         for (int x = 80; x < 230; ++x) {
             const int64_t dx = x - 154;
             const int64_t dy = (y - kPoolY) * 3 / 2;
@@ -258,7 +256,7 @@ void draw_mist(Canvas& c) {
 }  // namespace
 
 Canvas draw_landscape() {
-    Canvas c(kWidth, kHeight);
+    Canvas c(kScreenWidth, kScreenHeight);
     draw_sky(c);
     draw_range(c, 201, 92, 40, 60, rgb8(150, 130, 190), rgb8(226, 170, 180), 112);
     draw_range(c, 211, 108, 30, 34, rgb8(92, 84, 150), rgb8(170, 130, 170), 130);

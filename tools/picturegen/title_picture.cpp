@@ -2,6 +2,7 @@
 // Its light parts are all rich in blue, so the dissolve's first grey stage (four times the
 // blue field) already shows the logo, the planet and its ring clearly.
 
+#include "base/screen_format.h"
 #include "logo.h"
 #include "mask_ops.h"
 #include "noise.h"
@@ -12,9 +13,6 @@
 #include "tools/common/fixed_math.h"
 
 namespace {
-
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
 
 const Sphere kPlanet = {226, 192, 60};
 const Sphere kMoon = {62, 150, 13};
@@ -29,10 +27,10 @@ constexpr int kRingInner = 130;       // in hundredths of the planet's radius
 constexpr int kRingOuter = 215;
 
 void draw_space(Canvas& c) {
-    fill_vertical(c, title_sky(), 0, kHeight);
+    fill_vertical(c, title_sky(), 0, kScreenHeight);
     // Nebula: two veils of fractal noise, violet and blue, thickest along a diagonal band.
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
             const int32_t band = 65536 - ramp16(std::abs((x - 2 * y + 170) * 256), 0, 170 * 256);
             const int32_t veil = fractal_noise(x * 256, y * 256, 64 * 256, 5, 11);
             const int32_t wisps = fractal_noise(x * 256, y * 256, 32 * 256, 4, 23);
@@ -42,7 +40,7 @@ void draw_space(Canvas& c) {
             c.add_light(x, y, rgb8(20, 60, 140), (blue >> 8) * 3 / 4);
         }
     }
-    add_stars(c, 7, 14, 0, kHeight, kHeight);
+    add_stars(c, 7, 14, 0, kScreenHeight, kScreenHeight);
 }
 
 // Ring density at a pixel: 0..255, and whether the point is on the near half.
@@ -92,8 +90,8 @@ RingSample sample_ring(int x, int y) {
 void draw_ring(Canvas& c, bool near_half) {
     const Gradient ice = {
         {0, rgb8(120, 110, 200)}, {40000, rgb8(190, 200, 255)}, {65536, rgb8(235, 240, 255)}};
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
             const RingSample s = sample_ring(x, y);
             if (s.alpha == 0 || s.near != near_half) {
                 continue;
@@ -109,8 +107,8 @@ void draw_planet(Canvas& c) {
                             {46000, rgb8(120, 90, 200)},  {56000, rgb8(60, 50, 150)},
                             {65536, rgb8(140, 190, 250)}};
     const Rgb night = rgb8(6, 6, 26);
-    for (int y = kPlanet.cy - kPlanet.radius - 14; y < kHeight; ++y) {
-        for (int x = kPlanet.cx - kPlanet.radius - 14; x < kWidth; ++x) {
+    for (int y = kPlanet.cy - kPlanet.radius - 14; y < kScreenHeight; ++y) {
+        for (int x = kPlanet.cx - kPlanet.radius - 14; x < kScreenWidth; ++x) {
             const int32_t d = distance256(kPlanet, x, y);
             const int32_t r = kPlanet.radius * 256;
             // Atmosphere: a blue halo around the lit limb.
@@ -165,9 +163,9 @@ void draw_moon(Canvas& c) {
 void draw_logo_and_caption(Canvas& c) {
     const TextStyle style = {3 * kSub, 44 * kSub, 3 * kSub, 6 * kSub};
     const char* word = "ZENTROVA";
-    const int left = (kWidth * kSub - text_width(word, style)) / 2;
+    const int left = (kScreenWidth * kSub - text_width(word, style)) / 2;
     constexpr int kTop = 30;
-    Mask letters(kWidth, kHeight);
+    Mask letters(kScreenWidth, kScreenHeight);
     draw_text(letters, word, left, kTop * kSub, style);
     const LogoLook chrome = title_logo_look();
     draw_logo(c, letters, kTop, kTop + 44, chrome);
@@ -176,8 +174,8 @@ void draw_logo_and_caption(Canvas& c) {
     add_sparkle(c, (left + text_width(word, style)) / kSub - 8, kTop + 42, 10, rgb8(200, 220, 255));
 
     const char* caption = "A MOLQUIST PRODUCTION";
-    const int caption_left = (kWidth - pixel_text_width(caption, 1, 1)) / 2;
-    Mask text(kWidth, kHeight);
+    const int caption_left = (kScreenWidth - pixel_text_width(caption, 1, 1)) / 2;
+    Mask text(kScreenWidth, kScreenHeight);
     draw_pixel_text(text, caption, caption_left, 88, 1, 1);
     paint(c, shifted(text, 1, 1), rgb8(0, 0, 0));
     paint(c, text, rgb8(180, 205, 255));
@@ -186,7 +184,7 @@ void draw_logo_and_caption(Canvas& c) {
 }  // namespace
 
 Canvas draw_title() {
-    Canvas c(kWidth, kHeight);
+    Canvas c(kScreenWidth, kScreenHeight);
     draw_space(c);
     draw_moon(c);
     draw_ring(c, false);
