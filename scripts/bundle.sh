@@ -51,17 +51,17 @@ else
 fi
 
 # The archive's README.txt: scripts/bundle_readme/README.txt with the paragraph of this
-# architecture's platform on how it plays, and the version, the archive's name and the demo's
-# length (CMake's, from the timeline) filled in.
+# architecture's platform on how it plays (playing.txt in the platform's folder), and the
+# version, the archive's name and the demo's length (CMake's, from the timeline) filled in.
 demo_seconds=$(sed -n 's/^ZENTROVA_DEMO_SECONDS:INTERNAL=//p' "$tree/CMakeCache.txt")
-texts="$root/scripts/bundle_readme"
-[[ -n "$demo_seconds" && -f "$texts/playing_$arch_platform.txt" ]] ||
-    { echo "bundle: no $texts/playing_$arch_platform.txt, or no demo length in $tree" >&2; exit 1; }
+playing_text="$root/platform/$arch_platform/playing.txt"
+[[ -n "$demo_seconds" && -f "$playing_text" ]] ||
+    { echo "bundle: no $playing_text, or no demo length in $tree" >&2; exit 1; }
 readme() {
     local fill="$root/scripts/fill_template.sh" playing
     local values=(VERSION="$version" ARCHIVE_NAME="$arch_archive_name" DEMO_SECONDS="$demo_seconds")
-    playing=$("$fill" "$texts/playing_$arch_platform.txt" "${values[@]}")
-    "$fill" "$texts/README.txt" "${values[@]}" PLAYING="$playing"
+    playing=$("$fill" "$playing_text" "${values[@]}")
+    "$fill" "$root/scripts/bundle_readme/README.txt" "${values[@]}" PLAYING="$playing"
 }
 
 work=$(mktemp -d)
