@@ -9,6 +9,7 @@
 //   autostart: true       start at once on the page's own clock
 //   remove: ["data/x"]    take those files out of the page's data before the start
 //   music: 44100          start nothing; render the module at that rate into zentrovaTest.music
+//   noAudio: "why"        the page's audio cannot open, the browser giving that reason
 // With no switch the page runs as a visitor's does and the record only watches it. The record
 // also holds the page's audio context, the sound the page last reported, and two ways to stop
 // the audio's clock: zentrovaTest.audio.suspend() as a browser does, or freezeAudio(), which
@@ -85,6 +86,7 @@ const zentrovaTest = (() => {
   let frozen = null;
   window.AudioContext = class extends window.AudioContext {
     constructor(...args) {
+      if (switches.noAudio) throw new DOMException(switches.noAudio, "NotSupportedError");
       super(...args);
       test.audio = this;
     }
