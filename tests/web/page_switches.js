@@ -105,10 +105,10 @@ const zentrovaTest = (() => {
   });
 
   // On the virtual clock the picture must not follow the sound.
-  wrap("zentrovaHeard", (own) => (slot) => {
-    if (virtualTicks) return 0;
-    const heard = own(slot);
-    if (heard) test.heard = { ms: Module.HEAP32[slot], at: Module.HEAP32[slot + 1] };
+  wrap("zentrovaHeard", (own) => () => {
+    if (virtualTicks) return null;
+    const heard = own();
+    if (heard) test.heard = { ms: heard.positionMs, at: heard.tick };
     return heard;
   });
 

@@ -168,7 +168,7 @@ var Module = {};
   // Each stretch of music played without a break is anchored: where it starts on the audio's
   // clock, the music's position there and how long it is.
   const audio = { context: null, timer: 0, sources: new Set(), musicFrames: 0, nextStart: 0,
-                  anchors: [], ended: false, buffer: 0, skipFrames: 0 };
+                  anchors: [], ended: false, buffer: 0, skipFrames: 0, error: "" };
   const chunkFrames = 2048, queueSeconds = 0.5, leadSeconds = 0.05;
   // A canvas drawn in a frame's callback reaches the screen at the next refresh in Firefox;
   // Chromium composites it then and shows it at the one after (as bench/av_sync.sh measured
@@ -268,8 +268,7 @@ var Module = {};
       document.getElementById("ended").hidden = false;
     },
 
-    zentrovaAudioError: "",
-    // Returns the rate the audio opened at, 0 when it cannot open.
+    // Returns the rate the audio opened at, 0 when it cannot open (zentrovaAudioError says why).
     zentrovaOpenAudio(rate) {
       try {
         audio.context = new AudioContext({ sampleRate: rate, latencyHint: "playback" });
@@ -277,7 +276,7 @@ var Module = {};
         try {
           audio.context = new AudioContext({ latencyHint: "playback" });
         } catch (again) {
-          Module.zentrovaAudioError = String(again.message || again);
+          audio.error = String(again.message || again);
           return 0;
         }
       }
@@ -288,13 +287,16 @@ var Module = {};
       return audio.context.sampleRate;
     },
 
-    // Writes the music's position being heard (ms), the page's tick of that moment and the
-    // refreshes a frame drawn now takes to reach the screen into HEAP32 at `slot`; 0 when no
+    zentrovaAudioError() {
+      return audio.error;
+    },
+
+    // The sound being heard now, as page_bridge.h's PageHeard lays it out, or null when no
     // music is heard (not yet or no longer). While the audio is suspended (by the browser, or
     // the system taking the output) its clock and so the position stand still.
-    zentrovaHeard(slot) {
+    zentrovaHeard() {
       const ctx = audio.context;
-      if (!ctx || ctx.state === "closed") return 0;
+      if (!ctx || ctx.state === "closed") return null;
       // The audio clock's time being heard now: the output stamp run on to now, unless it has the
       // sound being rendered heard at once (Firefox takes the output's latency off both of the
       // stamp's times, which cancels it out); then the latency is taken off the clock here.
@@ -309,12 +311,10 @@ var Module = {};
       const position = musicAt(contextTime);
       const last = audio.anchors[audio.anchors.length - 1];
       if (position === null || (audio.ended && position >= last.position + last.length)) {
-        return 0;
+        return null;
       }
-      Module.HEAP32[slot] = Math.floor(position * 1000);
-      Module.HEAP32[slot + 1] = Math.floor(at);
-      Module.HEAP32[slot + 2] = framesToScreen;
-      return 1;
+      return { positionMs: Math.floor(position * 1000), tick: Math.floor(at),
+               refreshesToScreen: framesToScreen };
     },
 
     // The demo's clock went on without the sound, which is `ms` behind the picture: the music
