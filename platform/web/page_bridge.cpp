@@ -1,5 +1,5 @@
 // The page's functions the demo calls, in page_bridge.h's order: each hands over to the Module
-// function the page's script defines (page/page.js).
+// function the page's scripts define (page/bridge.js).
 #include "platform/web/page_bridge.h"
 
 #include <emscripten.h>

@@ -1,5 +1,5 @@
 // The bridge between the demo and the page's scripts, both ways, in one table. The page's side is
-// page/page.js, which defines the Module functions named here in the same order.
+// page/bridge.js, which defines the Module functions named here in the same order.
 #pragma once
 
 #include <cstddef>

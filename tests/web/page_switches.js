@@ -1,6 +1,6 @@
-// The browser tests' switches, run in the page right after page.js (the tests' server puts this
-// script there, after a line that sets zentrovaSwitches; the shipped page never loads it). They
-// wrap the page's Module functions and record what the page did in zentrovaTest:
+// The browser tests' switches, run in the page right after the page's scripts (the tests' server
+// puts this script there, after a line that sets zentrovaSwitches; the shipped page never loads
+// it). They wrap the page's Module functions and record what the page did in zentrovaTest:
 //   times: [9000, 20000]  start at once and draw those demo times on a virtual clock, then the
 //                         end (with hold: stay at the last one); each frame is kept as a PNG in
 //                         zentrovaTest.frames, except with hold

@@ -31,7 +31,7 @@ import { execFileSync, spawnSync } from "node:child_process";
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { Browser } from "./page_driver.mjs";
+import { Browser, pageScripts } from "./page_driver.mjs";
 
 const env = (name) => {
   if (!process.env[name]) throw new Error(`${name} is not set`);
@@ -115,7 +115,7 @@ async function run() {
     }
     case "loading": {
       // Before any script has run, and then with the demo's wasm half downloaded.
-      let release = browser.hold("page.js", 0);
+      let release = browser.hold(pageScripts[0], 0);
       await browser.navigate("/index.html");
       await browser.until("document.getElementById('prompt-text')?.checkVisibility()", soon);
       check((await textShown("#prompt-text")).text === "Loading…",
