@@ -8,6 +8,7 @@
 
 #include "base/screen_format.h"
 #include "platform/platform.h"
+#include "platform/web/page_bridge.h"
 
 namespace platform {
 
@@ -19,17 +20,9 @@ std::function<void()> finish_step;
 // The canvas's pixels, 8-bit RGBA, each channel widened by bit replication like the capture's.
 std::array<std::uint8_t, kScreenPixels * 4> canvas_pixels;
 
-// The page's script (the Module object it sets up) owns the canvas and the input.
-EM_JS(void, put_on_canvas, (const std::uint8_t* rgba, int width, int height), {
-    Module.zentrovaShowFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
-});
-EM_JS(void, size_canvas, (int width, int height), { Module.zentrovaScreenSize(width, height); });
-EM_JS(int, take_start_presses, (), { return Module.zentrovaTakeStartPresses(); });
-EM_JS(void, tell_page_demo_ended, (), { Module.zentrovaEnded(); });
-
 // The canvas takes the screen's size as soon as the demo is loaded, before the start prompt.
 __attribute__((constructor)) void size_canvas_at_load() {
-    size_canvas(kScreenWidth, kScreenHeight);
+    page_size_canvas(kScreenWidth, kScreenHeight);
 }
 
 void step() {
@@ -67,13 +60,13 @@ void show_frame(SDL_Surface* screen) {
             out[3] = 255;
         }
     }
-    put_on_canvas(canvas_pixels.data(), screen->w, screen->h);
+    page_show_frame(canvas_pixels.data(), screen->w, screen->h);
 }
 
 // The page's Escape, Enter and clicks on the demo, counted by the page's script; SDL's queue has
 // nothing of the page's to drain.
 bool viewer_asked_to_end() {
-    return take_start_presses() > 0;
+    return page_take_start_presses() > 0;
 }
 
 // Frames are the browser's animation callbacks; this returns before the first one runs.
@@ -84,7 +77,7 @@ void run_frames(const std::function<bool()>& frame, const std::function<void()>&
 }
 
 void hand_off() {
-    tell_page_demo_ended();
+    page_demo_ended();
 }
 
 }  // namespace platform

@@ -1,11 +1,10 @@
 // The page's own part of SDL 1.2 (the rest is the shared subset, platform/sdl_subset/): its
 // clock, and no joystick.
 #include <SDL.h>
-#include <emscripten.h>
+
+#include "platform/web/page_bridge.h"
 
 // Milliseconds from the page's clock: real time, or the test switch's virtual clock.
-EM_JS(Uint32, page_ticks, (), { return Module.zentrovaTicks() >>> 0; });
-
 Uint32 SDL_GetTicks() {
     return page_ticks();
 }

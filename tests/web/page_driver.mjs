@@ -15,17 +15,23 @@ const mimeTypes = {
 };
 
 const switchesScript = readFileSync(new URL("page_switches.js", import.meta.url), "utf8");
-const pageScript = '<script src="page.js"></script>\n';
-// page.js as the page made into one file holds it.
+const pageFolder = new URL("../../platform/web/page/", import.meta.url);
+// The page's own scripts, in the order index.html runs them; the switches go after the last.
+export const pageScripts = [...readFileSync(new URL("index.html", pageFolder), "utf8")
+  .matchAll(/^<script src="([\w.-]+\.js)"><\/script>$/gm)].map((match) => match[1]);
+const lastScript = pageScripts.at(-1);
+const pageScript = `<script src="${lastScript}"></script>\n`;
+// The last script as the page made into one file holds it.
 const pageScriptInline =
-  `<script>\n${readFileSync(new URL("../../platform/web/page/page.js", import.meta.url), "utf8")}</script>\n`;
+  `<script>\n${readFileSync(new URL(lastScript, pageFolder), "utf8")}</script>\n`;
 const timeline = JSON.stringify({ demoEnd, musicStart });
 const switchesElement = (switches) => `<script>\nconst zentrovaSwitches = ${JSON.stringify(switches)};\n` +
                                       `const zentrovaTimeline = ${timeline};\n${switchesScript}</script>\n`;
 
 // Serves a folder on a free local port, with what `serving` asks for: `switches` put into the page
-// right after page.js (null: the page as shipped), `replaced` files (a Buffer in a file's place, or
-// null for a 404) and a `held` download that stops after some bytes until released.
+// right after the page's scripts (null: the page as shipped), `replaced` files (a Buffer in a
+// file's place, or null for a 404) and a `held` download that stops after some bytes until
+// released.
 function serve(folder, serving) {
   const server = createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/^\/+/, "")
@@ -128,7 +134,7 @@ export class Browser {
   page(method, params = {}) { return this.send(method, params, this.session); }
 
   // Opens the page at `path`; with `switches` (an object, see page_switches.js) the tests' script
-  // runs in it right after page.js, without them the page is exactly as shipped.
+  // runs in it right after the page's scripts, without them the page is exactly as shipped.
   async navigate(path, switches = null) {
     if (this.file) {
       this.console.length = 0;
@@ -136,7 +142,7 @@ export class Browser {
       return;
     }
     if (switches && !readFileSync(join(this.folder, "index.html"), "utf8").includes(pageScript)) {
-      throw new Error("index.html does not load page.js where the switches expect it");
+      throw new Error(`index.html does not load ${lastScript} where the switches expect it`);
     }
     this.serving.switches = switches;
     this.console.length = 0;
@@ -147,12 +153,13 @@ export class Browser {
   // asked for plays no part), in place of the served folder.
   useFile(path) { this.file = path; }
 
-  // The one file, or a copy of it in the profile's folder with the switches right after page.js.
+  // The one file, or a copy of it in the profile's folder with the switches right after the page's
+  // scripts.
   fileWith(switches) {
     if (!switches) return this.file;
     const html = readFileSync(this.file, "utf8");
     if (!html.includes(pageScriptInline)) {
-      throw new Error(`${this.file} does not hold page.js where the switches expect it`);
+      throw new Error(`${this.file} does not hold ${lastScript} where the switches expect it`);
     }
     const copy = join(this.profile, "page.html");
     writeFileSync(copy, html.replace(pageScriptInline, () => pageScriptInline + switchesElement(switches)));

@@ -1,6 +1,6 @@
-// The browser tests' switches, run in the page right after page.js (the tests' server puts this
-// script there, after lines that set zentrovaSwitches and zentrovaTimeline, the demo's music start
-// and end as the capture tool gives them; the shipped page never loads it). They
+// The web page tests' switches, run in the page right after the page's scripts (the tests' server
+// puts this script there, after lines that set zentrovaSwitches and zentrovaTimeline, the demo's
+// music start and end as the capture tool gives them; the shipped page never loads it). They
 // wrap the page's Module functions and record what the page did in zentrovaTest:
 //   times: [9000, 20000]  start at once and draw those demo times on a virtual clock, then the
 //                         end (with hold: stay at the last one); each frame is kept as a PNG in
@@ -10,6 +10,7 @@
 //   autostart: true       start at once on the page's own clock
 //   remove: ["data/x"]    take those files out of the page's data before the start
 //   music: 44100          start nothing; render the module at that rate into zentrovaTest.music
+//   noAudio: "why"        the page's audio cannot open, the browser giving that reason
 // With no switch the page runs as a visitor's does and the record only watches it. The record
 // also holds the page's audio context, the sound the page last reported, and two ways to stop
 // the audio's clock: zentrovaTest.audio.suspend() as a browser does, or freezeAudio(), which
@@ -86,6 +87,7 @@ const zentrovaTest = (() => {
   let frozen = null;
   window.AudioContext = class extends window.AudioContext {
     constructor(...args) {
+      if (switches.noAudio) throw new DOMException(switches.noAudio, "NotSupportedError");
       super(...args);
       test.audio = this;
     }
@@ -104,10 +106,10 @@ const zentrovaTest = (() => {
   });
 
   // On the virtual clock the picture must not follow the sound.
-  wrap("zentrovaHeard", (own) => (slot) => {
-    if (virtualTicks) return 0;
-    const heard = own(slot);
-    if (heard) test.heard = { ms: Module.HEAP32[slot], at: Module.HEAP32[slot + 1] };
+  wrap("zentrovaHeard", (own) => () => {
+    if (virtualTicks) return null;
+    const heard = own();
+    if (heard) test.heard = { ms: heard.positionMs, at: heard.tick };
     return heard;
   });
 

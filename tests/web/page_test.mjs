@@ -16,6 +16,8 @@
 //                        again when the clock goes on
 //   missing FILE         without data/FILE the page warns in one line, as the desktop does,
 //                        and runs to the end
+//   silent               when the page's audio cannot open, the page warns in one line with the
+//                        browser's reason, whole, and runs to the end
 //   music RATE           the page's module player renders what zentrova-capture --wav does
 // and two measurements, not tests:
 //   measure              each frame's drawing time over the whole demo at 60 fps
@@ -30,7 +32,7 @@ import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, write
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { demoEnd, musicStart } from "./demo_timeline.mjs";
-import { Browser } from "./page_driver.mjs";
+import { Browser, pageScripts } from "./page_driver.mjs";
 
 const env = (name) => {
   if (!process.env[name]) throw new Error(`${name} is not set`);
@@ -115,7 +117,7 @@ async function run() {
     }
     case "loading": {
       // Before any script has run, and then with the demo's wasm half downloaded.
-      let release = browser.hold("page.js", 0);
+      let release = browser.hold(pageScripts[0], 0);
       await browser.navigate("/index.html");
       await browser.until("document.getElementById('prompt-text')?.checkVisibility()", soon);
       check((await textShown("#prompt-text")).text === "Loading…",
@@ -344,6 +346,20 @@ async function run() {
         const expected = `zentrova: cannot load data/${file}, running silent: `;
         check(lines[0]?.startsWith(expected), `the line does not start with: ${expected}`);
       }
+      break;
+    }
+    case "silent": {
+      // A long reason, not all ASCII, comes through whole.
+      const reason = `No audio output (Zentrova: ${"ü".repeat(300)})`;
+      const fps = 5;
+      await browser.navigate("/index.html", { fps, noAudio: reason });
+      await browser.until("zentrovaTest.state === 'ended'");
+      const shown = await browser.evaluate("zentrovaTest.framesShown");
+      check(shown === frameCount(fps), `the demo stopped after ${shown} of ${frameCount(fps)} frames`);
+      const lines = browser.console.filter((m) => m.text.startsWith("zentrova:")).map((m) => m.text);
+      console.log(lines.join("\n").slice(0, 100));
+      const expected = `zentrova: cannot open audio, running silent: ${reason}`;
+      check(lines.length === 1 && lines[0] === expected, `the warning is not: ${expected}`);
       break;
     }
     case "music": {

@@ -3,14 +3,16 @@
 
     single_file.py PAGE_DIR OUTPUT
 
-PAGE_DIR is the page as built for a server (index.html, page.css, page.js, zentrova.js,
-zentrova.wasm). In the one file the style and the scripts stand inside index.html, and the wasm
-(which holds the data) rides along as base64 in an element that page.js decodes in place of
-fetching it. zentrova.js follows page.js directly, so that whatever runs between them (the
-tests put their switches there) sees the page's Module before the demo does.
+PAGE_DIR is the page as built for a server (index.html, page.css, the page's scripts,
+zentrova.js, zentrova.wasm). In the one file the style and the scripts stand inside index.html,
+each script where index.html loads it, and the wasm (which holds the data) rides along as base64
+in an element that loading.js decodes in place of fetching it. zentrova.js follows the page's
+last script directly, so that whatever runs between them (the tests put their switches there)
+sees the page's Module before the demo does.
 """
 import base64
 import pathlib
+import re
 import sys
 
 
@@ -36,12 +38,18 @@ def main():
     html = replace_once(html, '<link rel="stylesheet" href="page.css">\n',
                         inline(read("page.css"), "style", "page.css"))
     html = replace_once(html, '<link rel="preload" href="zentrova.js" as="script">\n', "")
+    scripts = re.findall(r'^<script src="([\w.-]+\.js)"></script>$', html, re.MULTILINE)
+    if not scripts:
+        sys.exit("single_file.py: index.html loads no script")
     wasm = base64.b64encode((page / "zentrova.wasm").read_bytes()).decode("ascii")
-    html = replace_once(
-        html, '<script src="page.js"></script>\n',
-        f'<script type="application/octet-stream" id="zentrova-wasm">{wasm}</script>\n' +
-        inline(read("page.js"), "script", "page.js") +
-        inline(read("zentrova.js"), "script", "zentrova.js"))
+    carried = f'<script type="application/octet-stream" id="zentrova-wasm">{wasm}</script>\n'
+    for name in scripts:
+        script = inline(read(name), "script", name)
+        if name == scripts[0]:
+            script = carried + script
+        if name == scripts[-1]:
+            script += inline(read("zentrova.js"), "script", "zentrova.js")
+        html = replace_once(html, f'<script src="{name}"></script>\n', script)
     partial = output.with_name(output.name + ".partial")
     partial.write_text(html, encoding="utf-8", newline="\n")
     partial.replace(output)
