@@ -249,7 +249,8 @@ TEST(SoundClock, GoesOnWithoutASoundThatStandsStill) {
     };
     for (const Case& c : cases) {
         constexpr std::int32_t kFrameMs = 16;
-        const Played run = play(c.sound, kFrameMs, 75000);
+        // The whole demo, and 5 s for the end to come late.
+        const Played run = play(c.sound, kFrameMs, timeline::kDemoEnd + 5000);
         EXPECT_FALSE(run.went_back) << c.name;
         // Seen from frame to frame: the held picture moves again at the first frame after
         // kLostMs, or kFirstSoundMs before the music is heard.

@@ -112,9 +112,11 @@ TEST(SongFile, SectionsMeetTheirScenes) {
         const int64_t samplesPerTick = 55125 / (2 * plan[i].bpm);  // 11025 * 2.5 / bpm
         libmikmodUs += int64_t{plan[i].rows} * 6 * samplesPerTick * 1000000 / 11025;
     }
+    // The music ends with the demo, at most 1.6 s before it.
     const double seconds = nominal.back() / 1e6;
-    EXPECT_GE(seconds, 68.0);
-    EXPECT_LE(seconds, 69.6);
+    const double demo_seconds = (kDemoEnd - kMusicStart) / 1000.0;
+    EXPECT_GE(seconds, demo_seconds - 1.6);
+    EXPECT_LE(seconds, demo_seconds);
 }
 
 }  // namespace

@@ -314,7 +314,12 @@ async function run() {
       console.log(`the audio's clock stopped 10 s in (${how}, ${seconds === "ever" ? "for good" :
                   `for ${seconds} s`}): the demo ended ${length.toFixed(2)} s after its start;` +
                   ` the sound last reported at ${heard.ms} ms of music, ${(endedAt - heard.at).toFixed(0)} ms before the end`);
-      check(length >= 69.6 && length <= 71.7, `the demo took ${length.toFixed(2)} s, not 69.6-71.7`);
+      // At least its demo time, at most 2.1 s more: the one wait for a lost sound and a frame's
+      // slack on a busy machine.
+      const shortest = (demoEnd - musicStart) / 1000;
+      const longest = shortest + 2.1;
+      check(length >= shortest && length <= longest,
+            `the demo took ${length.toFixed(2)} s, not ${shortest.toFixed(1)}-${longest.toFixed(1)}`);
       if (seconds !== "ever") {
         // In step again: the last frame (at the demo's end, two frames' way from the screen) shows
         // the music heard then.
