@@ -4,8 +4,8 @@
 #include <string>
 
 // The demo's module, played once through libmikmod with the settings SDL_mixer gives it for
-// 16-bit stereo: the capture tool renders the music with it and the web page plays it. One
-// player at a time: libmikmod keeps its state in globals.
+// 16-bit stereo: the capture tool renders the music with it, and the desktop's sound server, the
+// web page and the console play it. One player at a time: libmikmod keeps its state in globals.
 class ModulePlayer {
   public:
     ModulePlayer() = default;
