@@ -42,6 +42,13 @@ TEST(CaptureTool, TablePrintsFifteenLinesOfTwentyDelays) {
     }
     EXPECT_EQ(rows, 15);
     EXPECT_EQ(sum, 300 + 23L * 299 * 300 / 2) << "every delay 1, 24, ..., 6878 once";
+    // The table needs no pictures: from any other folder it is the same, with nothing said and
+    // nothing looked for there.
+    const TempFolder elsewhere;
+    const RunResult moved = run_capture(elsewhere.path(), {"--table"});
+    EXPECT_EQ(moved.status, 0);
+    EXPECT_EQ(moved.out, run.out);
+    EXPECT_EQ(moved.err, "");
 }
 
 // The timeline the measuring scripts read: the screen's size, the music's start, the demo's end

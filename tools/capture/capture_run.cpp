@@ -13,6 +13,8 @@
 #include <optional>
 #include <set>
 
+#include "base/block_table.h"
+#include "base/noise_generator.h"
 #include "base/picture_catalogue.h"
 #include "base/screen_format.h"
 #include "base/timeline.h"
@@ -284,9 +286,11 @@ int run_capture(const CaptureOptions& options) {
     // any failed write is; by default the signal would end the capture without a word.
     signal(SIGXFSZ, SIG_IGN);
     if (options.print_table) {
-        const HeadlessDemo demo;
+        // The table is the generator's first draws, as the demo's start-up makes it; it needs
+        // no picture, so none is looked for.
+        NoiseGenerator noise;
         std::string error;
-        return print_table(demo.delays(), error) ? 0 : fail(error);
+        return print_table(fill_block_delay_table(noise), error) ? 0 : fail(error);
     }
     if (options.print_timeline) {
         std::string error;
