@@ -10,6 +10,9 @@ namespace platform {
 struct AudioFormat {
     int rate;
     int buffer_samples;
+
+    // How long one buffer plays.
+    constexpr int buffer_ms() const { return buffer_samples * 1000 / rate; }
 };
 
 // A desktop's and a web page's format: CD quality with a 23 ms buffer, so the music starts with

@@ -134,7 +134,7 @@ std::span<const AudioFormat> audio_formats() {
 // buffer). Through the sound server itself, the server says how long it is
 // (sound_server_music.cpp).
 std::optional<int> sound_output_delay_ms(const AudioFormat& opened) {
-    return opened.buffer_samples * 1000 / opened.rate;
+    return opened.buffer_ms();
 }
 
 // A desktop has no menu program: the process simply ends.

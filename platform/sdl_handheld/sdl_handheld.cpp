@@ -42,7 +42,7 @@ std::optional<int> sound_output_delay_ms(const AudioFormat& opened) {
     if (!kThisHandheld.clock_follows_sound) {
         return std::nullopt;
     }
-    return opened.buffer_samples * 1000 / opened.rate;
+    return opened.buffer_ms();
 }
 
 }  // namespace platform

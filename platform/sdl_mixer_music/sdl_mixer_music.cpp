@@ -48,7 +48,7 @@ std::optional<platform::AudioFormat> open_audio() {
     }
     for (const platform::AudioFormat& format : platform::audio_formats()) {
         if (Mix_OpenAudio(format.rate, AUDIO_S16LSB, kChannels, format.buffer_samples) == 0) {
-            buffer_ms = format.buffer_samples * 1000 / format.rate;
+            buffer_ms = format.buffer_ms();
             return format;
         }
     }
