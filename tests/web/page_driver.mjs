@@ -166,6 +166,11 @@ export class Browser {
     return copy;
   }
 
+  // Runs `source` in every page opened from now on, before any of its own scripts.
+  async beforePage(source) {
+    await this.page("Page.addScriptToEvaluateOnNewDocument", { source });
+  }
+
   // The page's window size in CSS pixels.
   async resize(width, height) {
     await this.page("Emulation.setDeviceMetricsOverride",

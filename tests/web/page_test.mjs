@@ -2,6 +2,8 @@
 //   load                 the page loads without console errors and shows its start prompt
 //   loading              while the downloads run, the page shows how far they are
 //   broken               a missing or damaged file of the page's gives one visible line naming it
+//   nowasm               in a browser without WebAssembly the page says so in one line, and
+//                        nothing else fails
 //   addresses            no address a visitor can be sent changes how the page starts or plays
 //   prompt               on the start prompt a click, Enter and Space start the demo; Escape not
 //   small                the title and the prompt stay whole in small windows
@@ -168,6 +170,18 @@ async function run() {
         check(line.text.startsWith(expected), `${what}: the line does not start "${expected}"`);
         check(!line.text.includes("\n") && line.inside, `${what}: the line is not one whole line`);
       }
+      break;
+    }
+    case "nowasm": {
+      await browser.beforePage("delete globalThis.WebAssembly");
+      await browser.navigate("/index.html");
+      await browser.until("document.querySelector('[role=alert]')?.checkVisibility()", soon);
+      const line = await textShown("[role=alert]");
+      console.log(`without WebAssembly: "${line.text}"`);
+      const expected = "Cannot start zentrova.wasm: this browser has no WebAssembly";
+      check(line.text === expected && line.inside, `the page does not say "${expected}"`);
+      // Whatever else would still run does so by now.
+      await new Promise((resolve) => setTimeout(resolve, 1000));
       break;
     }
     case "addresses": {

@@ -1,7 +1,8 @@
 // The bridge: the Module functions the demo calls, in the order of platform/web/page_bridge.h
 // (which says how the demo calls each and lays out what zentrovaHeard reports), then what
 // emscripten's runtime reads from Module. The test switches (tests/web/page_switches.js) wrap
-// some of these by name. Last, the loading starts, with everything in place.
+// some of these by name. Last, the loading starts once the page is read, with everything in
+// place, the switches too.
 "use strict";
 
 (() => {
@@ -38,5 +39,5 @@
     onRuntimeInitialized: () => page.ready(),
   });
 
-  page.load();
+  document.addEventListener("DOMContentLoaded", page.load);
 })();

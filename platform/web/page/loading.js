@@ -1,8 +1,9 @@
 // The wasm (the pictures and the module are inside it) is fetched here rather than by
 // zentrova.js, so that the page can count its bytes from the first moment and say when it
 // fails; zentrova.js, fetched meanwhile (index.html preloads it), is run once it has arrived.
-// The page made into one file carries the wasm in itself, as base64 in an element, and
-// zentrova.js right after the page's scripts: nothing is fetched, so it opens from file:// too.
+// The page made into one file carries both in itself, each in an element that does not run (the
+// wasm as base64): nothing is fetched, so it opens from file:// too. In a browser without
+// WebAssembly neither is loaded: zentrova.js would only fail there, and throw while failing.
 "use strict";
 
 (() => {
@@ -65,9 +66,16 @@
 
   // Called once the Module functions are in place.
   page.load = async () => {
+    if (typeof WebAssembly !== "object") {
+      page.fail("Cannot start zentrova.wasm: this browser has no WebAssembly");
+      return;
+    }
     const carried = document.getElementById("zentrova-wasm");
     if (carried) {
       useWasm(Uint8Array.from(atob(carried.textContent), (c) => c.charCodeAt(0)));
+      const script = document.createElement("script");
+      script.textContent = document.getElementById("zentrova-js").textContent;
+      document.body.append(script);
       return;
     }
     let wasm;

@@ -2,7 +2,7 @@
 // adding its part to zentrovaPage: failure.js (naming what failed), loading.js (the wasm and the
 // start prompt), screen.js (the canvas), input.js (Start, the end, full screen), sound.js (the
 // music on Web Audio), and last bridge.js, which gives the demo (zentrova.js) the Module
-// functions it calls and then starts the loading.
+// functions it calls and has the loading start once the page is read.
 "use strict";
 
 var Module = {};

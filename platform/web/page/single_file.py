@@ -7,8 +7,8 @@ PAGE_DIR is the page as built for a server (index.html, page.css, the page's scr
 zentrova.js, zentrova.wasm). In the one file the style and the scripts stand inside index.html,
 each script where index.html loads it, and the wasm (which holds the data) rides along as base64
 in an element that loading.js decodes in place of fetching it. zentrova.js follows the page's
-last script directly, so that whatever runs between them (the tests put their switches there)
-sees the page's Module before the demo does.
+last script in an element that does not run either: loading.js runs it, as it runs the fetched
+one, once the page's scripts and whatever follows them (the tests put their switches there) have.
 """
 import base64
 import pathlib
@@ -22,11 +22,11 @@ def replace_once(html, old, new):
     return html.replace(old, new)
 
 
-def inline(text, tag, name):
+def inline(text, tag, name, attributes=""):
     # The browser ends the element at the first closing tag, wherever it stands.
     if f"</{tag}" in text.lower():
         sys.exit(f"single_file.py: {name} holds '</{tag}' and cannot stand inside <{tag}>")
-    return f"<{tag}>\n{text}</{tag}>\n"
+    return f"<{tag}{attributes}>\n{text}</{tag}>\n"
 
 
 def main():
@@ -48,7 +48,8 @@ def main():
         if name == scripts[0]:
             script = carried + script
         if name == scripts[-1]:
-            script += inline(read("zentrova.js"), "script", "zentrova.js")
+            script += inline(read("zentrova.js"), "script", "zentrova.js",
+                             ' type="text/plain" id="zentrova-js"')
         html = replace_once(html, f'<script src="{name}"></script>\n', script)
     partial = output.with_name(output.name + ".partial")
     partial.write_text(html, encoding="utf-8", newline="\n")
