@@ -166,6 +166,16 @@ export class Browser {
     return copy;
   }
 
+  // Hides the page as a visitor's other tab does: a blank tab opens in front of it. show() closes
+  // that tab, and the page is in front again.
+  async hide() {
+    ({ targetId: this.hidingTab } = await this.send("Target.createTarget", { url: "about:blank" }));
+  }
+
+  async show() {
+    await this.send("Target.closeTarget", { targetId: this.hidingTab });
+  }
+
   // Runs `source` in every page opened from now on, before any of its own scripts.
   async beforePage(source) {
     await this.page("Page.addScriptToEvaluateOnNewDocument", { source });

@@ -32,6 +32,7 @@ const zentrovaTest = (() => {
     music: null,       // base64 of the rendered samples
     audio: null,       // the page's AudioContext
     heard: null,       // {at, ms}: the sound the page last reported, at its tick
+    firstHeard: null,  // and the first
     startedAt: null,   // performance.now() when the demo started and when it ended
     endedAt: null,
   };
@@ -110,6 +111,7 @@ const zentrovaTest = (() => {
     if (virtualTicks) return null;
     const heard = own();
     if (heard) test.heard = { ms: heard.positionMs, at: heard.tick };
+    test.firstHeard ??= test.heard;
     return heard;
   });
 

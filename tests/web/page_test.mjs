@@ -16,6 +16,9 @@
 //                        as a browser does or standing still while it runs, for SECONDS or for
 //                        good: the demo still ends at most a second late, and with its sound
 //                        again when the clock goes on
+//   sound hide SECONDS   the tab is hidden 10 s into the demo, for SECONDS, its timers throttled
+//                        to once a second (the tests' Chromium is muted, so the tab is not
+//                        audible): the demo ends on time, with its sound
 //   missing FILE         without data/FILE the page warns in one line, as the desktop does,
 //                        and runs to the end
 //   silent               when the page's audio cannot open, the page warns in one line with the
@@ -310,28 +313,37 @@ async function run() {
     }
     case "sound": {
       const [how, seconds] = args;
-      const stop = how === "suspend" ? "zentrovaTest.audio.suspend()" : "zentrovaTest.freezeAudio()";
-      const go = how === "suspend" ? "zentrovaTest.audio.resume()" : "zentrovaTest.thawAudio()";
+      const ways = {
+        suspend: [() => browser.evaluate("zentrovaTest.audio.suspend()"),
+                  () => browser.evaluate("zentrovaTest.audio.resume()")],
+        freeze: [() => browser.evaluate("zentrovaTest.freezeAudio()"),
+                 () => browser.evaluate("zentrovaTest.thawAudio()")],
+        hide: [() => browser.hide(), () => browser.show()],
+      };
+      const [stop, go] = ways[how];
       await browser.navigate("/index.html", { autostart: true });
       await browser.until("zentrovaTest.heard !== null && performance.now() - zentrovaTest.startedAt > 10000");
-      await browser.evaluate(stop);
+      await stop();
       if (seconds !== "ever") {
         await new Promise((resolve) => setTimeout(resolve, Number(seconds) * 1000));
-        await browser.evaluate(go);
+        await go();
       }
       await browser.until("zentrovaTest.state === 'ended'", 300);
-      const { startedAt, endedAt, heard } = await browser.evaluate(
-        "({ startedAt: zentrovaTest.startedAt, endedAt: zentrovaTest.endedAt, heard: zentrovaTest.heard })");
-      const length = (endedAt - startedAt) / 1000;
-      // The demo time runs from the music's start to the demo's end; the picture waits for the
-      // sound at most a second (SoundClock::kLostMs), at the start for its first sound.
-      console.log(`the audio's clock stopped 10 s in (${how}, ${seconds === "ever" ? "for good" :
-                  `for ${seconds} s`}): the demo ended ${length.toFixed(2)} s after its start;` +
-                  ` the sound last reported at ${heard.ms} ms of music, ${(endedAt - heard.at).toFixed(0)} ms before the end`);
-      // At least its demo time, at most 2.1 s more: the one wait for a lost sound and a frame's
-      // slack on a busy machine.
-      const shortest = (demoEnd - musicStart) / 1000;
-      const longest = shortest + 2.1;
+      const { endedAt, heard, firstHeard } = await browser.evaluate(
+        "({ endedAt: zentrovaTest.endedAt, heard: zentrovaTest.heard, firstHeard: zentrovaTest.firstHeard })");
+      // Timed from the moment the music's start was heard, which a busy machine delays by its
+      // own share, up to the first sound's wait (SoundClock::kFirstSoundMs).
+      const length = (endedAt - (firstHeard.at - firstHeard.ms)) / 1000;
+      const what = how === "hide" ? "the tab was hidden" : "the audio's clock stopped";
+      console.log(`${what} 10 s in (${how}, ${seconds === "ever" ? "for good" :
+                  `for ${seconds} s`}): the demo ended ${length.toFixed(2)} s after its music was` +
+                  ` first heard; the sound last reported at ${heard.ms} ms of music,` +
+                  ` ${(endedAt - heard.at).toFixed(0)} ms before the end`);
+      // Its demo time, from the music's start to the demo's end, less a tenth (the last frame is
+      // drawn ahead of the sound by its way to the screen), to 2.1 s more: the one wait for a
+      // lost sound (SoundClock::kLostMs) and a frame's slack on a busy machine.
+      const shortest = (demoEnd - musicStart) / 1000 - 0.1;
+      const longest = shortest + 2.2;
       check(length >= shortest && length <= longest,
             `the demo took ${length.toFixed(2)} s, not ${shortest.toFixed(1)}-${longest.toFixed(1)}`);
       if (seconds !== "ever") {

@@ -3,13 +3,19 @@
 // held up and the queue ran dry): then the music goes on from a moment just ahead. Or the demo's
 // clock went on without a sound that stood still (the audio suspended) and asks the music to
 // skip ahead to the picture: the frames skipped are rendered and dropped before the next chunk.
+// In a hidden tab the browser runs the page's timers as seldom as once a second, and its frames
+// not at all; unless the tab is heard, the queue runs dry between them. The music then keeps its
+// place on the audio's clock, which runs on: the frames it missed are rendered and dropped, so
+// that when the tab comes back the demo's clock finds the music where the picture left it plus
+// the time away.
 // Each stretch of music played without a break is anchored: where it starts on the audio's
 // clock, the music's position there and how long it is.
 "use strict";
 
 (() => {
   const audio = { context: null, timer: 0, sources: new Set(), musicFrames: 0, nextStart: 0,
-                  anchors: [], ended: false, buffer: 0, skipFrames: 0, error: "" };
+                  anchors: [], ended: false, buffer: 0, skipFrames: 0, error: "",
+                  hiddenSinceRefill: document.hidden };
   const chunkFrames = 2048, queueSeconds = 0.5, leadSeconds = 0.05;
   // A canvas drawn in a frame's callback reaches the screen at the next refresh in Firefox;
   // Chromium composites it then and shows it at the one after (as bench/av_sync.sh measured
@@ -32,11 +38,28 @@
     return skipped;
   }
 
+  // A queue that ran dry while the tab was hidden: the music goes on from where it will be by the
+  // time the next chunk starts, however long skipping there takes. The frames it skipped.
+  function keepPlace(ctx) {
+    let skipped = 0;
+    while (audio.nextStart < ctx.currentTime + leadSeconds / 2) {
+      const from = ctx.currentTime + leadSeconds;
+      audio.skipFrames += Math.round((from - audio.nextStart) * ctx.sampleRate);
+      audio.nextStart = from;
+      const count = skipMusic();
+      if (count <= 0) break;  // the music has ended
+      skipped += count;
+    }
+    return skipped;
+  }
+
   function queueMusic() {
     const ctx = audio.context;
+    const wasHidden = audio.hiddenSinceRefill;
+    audio.hiddenSinceRefill = document.hidden;
     while (ctx && !audio.ended &&
            (audio.anchors.length === 0 || audio.nextStart < ctx.currentTime + queueSeconds)) {
-      const skipped = skipMusic();
+      const skipped = (wasHidden && audio.anchors.length > 0 ? keepPlace(ctx) : 0) + skipMusic();
       const count = Module._zentrova_render_music(audio.buffer, chunkFrames);
       if (count <= 0) {
         audio.ended = true;
@@ -67,6 +90,16 @@
     }
   }
 
+  // A tab hidden since the last refill counts as hidden at the next; one that comes back is
+  // refilled at once, before its frames run again.
+  function onVisibilityChange() {
+    if (document.hidden) {
+      audio.hiddenSinceRefill = true;
+    } else {
+      queueMusic();
+    }
+  }
+
   // The music's position (seconds) heard at the audio clock's time `at`, or null before it starts.
   function musicAt(at) {
     for (let i = audio.anchors.length - 1; i >= 0; --i) {
@@ -91,6 +124,7 @@
       }
       audio.buffer = Module._malloc(chunkFrames * 4);
       audio.timer = setInterval(queueMusic, 100);
+      document.addEventListener("visibilitychange", onVisibilityChange);
       // The first chunks are queued after the module has loaded, when the demo's first frame runs.
       setTimeout(queueMusic, 0);
       return audio.context.sampleRate;
@@ -132,6 +166,7 @@
     close() {
       if (!audio.context) return;
       clearInterval(audio.timer);
+      document.removeEventListener("visibilitychange", onVisibilityChange);
       for (const source of audio.sources) source.stop();
       audio.sources.clear();
       audio.context.close();
