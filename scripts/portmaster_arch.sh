@@ -22,7 +22,7 @@ armhf)
     echo "pm_device_arch=armhf"
     echo "pm_gnu_type=arm-linux-gnueabihf"
     echo "pm_qemu=qemu-arm"
-    echo "pm_cpu_flags=-march=armv7-a;-mthumb;-mfpu=vfpv3-d16;-mfloat-abi=hard"
+    echo "pm_cpu_flags='-march=armv7-a -mthumb -mfpu=vfpv3-d16 -mfloat-abi=hard'"
     ;;
 *)
     echo "portmaster_arch: $1 is not a PortMaster architecture (arm64, armhf)" >&2

@@ -40,6 +40,9 @@ bool make_window(const SDL_DisplayMode& screen) {
 }  // namespace
 
 bool open_screen(int width, int height, std::string& reason) {
+    // The controller is the handheld's own: its buttons count whether or not a window manager
+    // has given the demo's window the focus (SDL drops them otherwise).
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         return failed(reason);
     }
