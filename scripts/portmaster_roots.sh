@@ -2,9 +2,10 @@
 # Makes the two roots of the PortMaster port for one architecture (arm64 or armhf), from Debian 11
 # (bullseye, glibc 2.31, GCC 10), whose C library is older than every firmware PortMaster serves
 # but ArkOS's 2.30, and whose programs built as cmake/portmaster-toolchain.cmake builds them need
-# no symbol newer than 2.17 (arm64) or 2.6 (armhf):
+# no symbol newer than 2.17 (arm64) or 2.28 (armhf):
 #   build/portmaster-ARCH-sysroot  what the port is compiled and linked against: the C library,
-#                                  GCC 10's C++ library (linked in statically) and SDL 2's headers
+#                                  GCC 10's C++ library (linked in statically), SDL 2 and its
+#                                  headers
 #   build/portmaster-ARCH-device   what a handheld's firmware gives a port: the C library and SDL 2
 #                                  with the libraries it loads, to run the port in under qemu-user
 #   scripts/portmaster_roots.sh ARCH
@@ -31,25 +32,41 @@ relative_links() {
     done
 }
 
-# make_root NAME PACKAGE...: build/portmaster-ARCH-NAME holding the packages and their needs.
+# make_root NAME PACKAGE... [-- ALONE...]: build/portmaster-ARCH-NAME holding the packages and
+# their needs, and the packages after -- unpacked alone, without theirs.
 make_root() {
     local folder="$root/build/portmaster-$arch-$1"
     shift
+    local packages=() alone=()
+    while (($#)) && [[ $1 != -- ]]; do
+        packages+=("$1")
+        shift
+    done
+    (($#)) && shift
+    alone=("$@")
     local stamp="$folder/.zentrova-root"
-    if [[ -f "$stamp" && "$(cat "$stamp")" == "$suite $*" ]]; then
+    if [[ -f "$stamp" && "$(cat "$stamp")" == "$suite ${packages[*]} -- ${alone[*]}" ]]; then
         return 0
     fi
     rm -rf "$folder.partial"
     echo "Making $folder from Debian's $suite" >&2
-    mmdebstrap --quiet --variant=extract --architectures="$arch" \
-        --include="$(IFS=,; echo "$*")" "$suite" "$folder.partial" "deb $mirror $suite main"
+    ZENTROVA_ALONE="${alone[*]}" mmdebstrap --quiet --variant=extract --architectures="$arch" \
+        --include="$(IFS=,; echo "${packages[*]}")" \
+        --extract-hook='cd "$1/var/cache/apt/archives" && for package in $ZENTROVA_ALONE; do
+            APT_CONFIG="$MMDEBSTRAP_APT_CONFIG" apt-get download -q -o APT::Sandbox::User=root "$package" &&
+                dpkg -x "$package"_*.deb "$1" || exit 1
+        done' \
+        "$suite" "$folder.partial" "deb $mirror $suite main"
     relative_links "$folder.partial"
-    echo "$suite $*" >"$folder.partial/.zentrova-root"
+    echo "$suite ${packages[*]} -- ${alone[*]}" >"$folder.partial/.zentrova-root"
     rm -rf "$folder"
     mv "$folder.partial" "$folder"
 }
 
-make_root sysroot libc6-dev linux-libc-dev libgcc-10-dev libstdc++-10-dev libsdl2-dev
+# SDL 2's headers come alone: the development packages it depends on (X11's, Wayland's, ALSA's
+# ... headers, four times the rest) are not needed to build against it, only its library, whose
+# package brings the libraries it needs in turn.
+make_root sysroot libc6-dev linux-libc-dev libgcc-10-dev libstdc++-10-dev libsdl2-2.0-0 -- libsdl2-dev
 # A device's firmware: its C library and SDL 2. SDL 2 loads its X11 driver's libraries (for the
 # tests' Xvfb) itself; they come with its package.
 make_root device libc6 libsdl2-2.0-0
