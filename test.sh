@@ -3,7 +3,8 @@
 # tests through ctest. The other trees are built only when a selected test needs them: each
 # cross-built architecture (arm64, armel, gp2x: scripts/architectures.txt), with its release
 # archive where it is Debian's, for the tests labelled with its name (they run its programs
-# under qemu-user and compare them with the native ones), the web page for those labelled
+# under qemu-user and compare them with the native ones), the PortMaster zip and its
+# architectures' trees for those labelled portmaster, the web page for those labelled
 # web (headless Chromium), a plain demo for the valgrind run, the fuzz targets (clang's
 # libFuzzer) for those labelled fuzz.
 # Arguments go to ctest, e.g. -L unit.
@@ -24,6 +25,14 @@ for arch in $(scripts/arch_info.sh --cross); do
         fi
     fi
 done
+if grep -q '"portmaster"' <<<"$selected"; then
+    # The PortMaster zip (its screenshot drawn by this tree's capture tool) and, for each of its
+    # architectures, the shim its tests preload into the demo.
+    ZENTROVA_CAPTURE="$PWD/build/sanitized/zentrova-capture" ./scripts/bundle_portmaster.sh build/portmaster/dist
+    for arch in $(scripts/portmaster_arch.sh); do
+        ./scripts/portmaster_build.sh "$arch" zentrova_portmaster_test_shim
+    done
+fi
 if grep -q '"web"' <<<"$selected"; then
     ./scripts/web_build.sh
 fi

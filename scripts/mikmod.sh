@@ -6,6 +6,9 @@
 #                             in build/web-mikmod/install
 #   scripts/mikmod.sh gp2x    for the GP2X console, with cmake/gp2x-toolchain.cmake (newlib),
 #                             in build/gp2x-mikmod/install
+#   scripts/mikmod.sh portmaster-ARCH   for the PortMaster port on ARCH (arm64, armhf), with
+#                             cmake/portmaster-toolchain.cmake (clang against Debian 11), in
+#                             build/portmaster-ARCH-mikmod/install
 #   scripts/mikmod.sh fuzz    for the fuzz targets (scripts/fuzz_build.sh), with clang and their
 #                             instrumentation (libFuzzer's coverage and AddressSanitizer), in
 #                             build/fuzz-mikmod/install
@@ -19,8 +22,11 @@ case $target in
 web) root=$PWD/build/web-mikmod ;;
 gp2x) root=$PWD/build/gp2x-mikmod toolchain=$PWD/cmake/gp2x-toolchain.cmake ;;
 fuzz) root=$PWD/build/fuzz-mikmod ;;
+portmaster-arm64 | portmaster-armhf)
+    root=$PWD/build/$target-mikmod toolchain=$PWD/cmake/portmaster-toolchain.cmake
+    ;;
 *)
-    echo "usage: mikmod.sh web|gp2x|fuzz" >&2
+    echo "usage: mikmod.sh web|gp2x|portmaster-arm64|portmaster-armhf|fuzz" >&2
     exit 2
     ;;
 esac
@@ -45,6 +51,10 @@ if [[ ! -f "$prefix/lib/libmikmod.a" || $(cat "$root/stamp" 2>/dev/null) != "$st
         ;;
     gp2x)
         cmake "${options[@]}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" >&2
+        ;;
+    portmaster-*)
+        cmake "${options[@]}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            -DZENTROVA_ARCH="${target#portmaster-}" >&2
         ;;
     fuzz)
         # UBSan stays out of the library: it widens 8-bit samples and scales envelope points by

@@ -8,6 +8,8 @@ Makes dist/ with every download of the demo, for the version in CMakeLists.txt
   zentrova-VERSION-linux-NAME.tar.gz     the demo for each Linux machine of scripts/architectures.txt
   zentrova-VERSION-gp2x.zip              for the GP2X console itself (F100/F200): its folder
                                          goes on the SD card (scripts/bundle_console.sh)
+  zentrova-VERSION-portmaster.zip        for today's Linux handhelds through PortMaster, aarch64
+                                         and armhf (scripts/bundle_portmaster.sh)
   zentrova-VERSION.html                  the web page as one file, to open from a disk
   zentrova-VERSION-web.zip               the web page for a server (build/web/)
   zentrova-VERSION-1440p60.mp4           the whole demo as a video, 1920x1440 at 60 fps
@@ -85,6 +87,10 @@ bundles() {
     done
 }
 
+portmaster() {
+    ./scripts/bundle_portmaster.sh "$stage"
+}
+
 web() {
     # build/web is made afresh, so that no file of an older page rides along into the zip.
     rm -rf build/web
@@ -114,6 +120,7 @@ debian_package() {
 }
 
 step bundles
+step portmaster
 step web
 step video
 step debian_package
