@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "base/module_player.h"
@@ -23,8 +24,10 @@ constexpr pa_usec_t kLatencyUs = 80 * PA_USEC_PER_MSEC;
 // the sound counts as stalled.
 constexpr pa_usec_t kTimingIntervalUs = 25 * PA_USEC_PER_MSEC;
 constexpr std::int32_t kRunsOnMs = 38;
-// How long the server is given to answer, to take the stream and to start it.
-constexpr pa_usec_t kAnswerUs = 1000 * PA_USEC_PER_MSEC;
+// How long the server is given to answer, to take the stream and to start it. The music is set
+// up beside the frames, so a slow server is waited for; one that has not answered by then is
+// taken to be hung.
+constexpr pa_usec_t kAnswerUs = 5000 * PA_USEC_PER_MSEC;
 // The module is rendered, and skipped, this many frames at a time.
 constexpr std::int64_t kChunkFrames = 4096;
 
@@ -35,6 +38,8 @@ struct Skip {
 };
 
 // Everything but `report` belongs to the server's thread, or to whoever holds its lock.
+// Never destroyed: a start still waiting on the server when the demo ends is not waited for,
+// and may find it while the process exits.
 struct Player {
     pa_threaded_mainloop* loop = nullptr;
     pa_context* context = nullptr;
@@ -55,7 +60,7 @@ struct Player {
     std::optional<SoundReport> report;
 };
 
-Player player;
+Player& player = *new Player;
 
 void signal_waiter(void* = nullptr) {
     pa_threaded_mainloop_signal(player.loop, 0);
@@ -79,10 +84,14 @@ void on_answer_timeout(pa_mainloop_api*, pa_time_event*, const timeval*, void*) 
     signal_waiter();
 }
 
+// How the server met a request: it did it; it is not there or refused, so that SDL_mixer may try
+// its own ways; or it did not answer in time.
+enum class Answer { done, refused, none };
+
 // Waits, with the lock held, until `ready` is true, `failed` is true or the server has taken too
-// long; true when ready.
+// long.
 template <typename Ready, typename Failed>
-bool wait_for(Ready ready, Failed failed) {
+Answer wait_for(Ready ready, Failed failed) {
     player.timed_out = false;
     pa_time_event* timeout = pa_context_rttime_new(player.context, pa_rtclock_now() + kAnswerUs,
                                                    on_answer_timeout, nullptr);
@@ -91,7 +100,7 @@ bool wait_for(Ready ready, Failed failed) {
     }
     pa_mainloop_api* api = pa_threaded_mainloop_get_api(player.loop);
     api->time_free(timeout);
-    return ready();
+    return ready() ? Answer::done : failed() ? Answer::refused : Answer::none;
 }
 
 // The music's frame heard when the stream's frame `frame` is.
@@ -181,10 +190,10 @@ void on_timer(pa_mainloop_api*, pa_time_event* timer, const timeval*, void*) {
     pa_context_rttime_restart(player.context, timer, pa_rtclock_now() + kTimingIntervalUs);
 }
 
-bool connect() {
+Answer connect() {
     player.loop = pa_threaded_mainloop_new();
     if (player.loop == nullptr) {
-        return false;
+        return Answer::refused;
     }
     pa_proplist* properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Zentrova");
@@ -194,24 +203,24 @@ bool connect() {
                                                   "Zentrova", properties);
     pa_proplist_free(properties);
     if (player.context == nullptr) {
-        return false;
+        return Answer::refused;
     }
     pa_context_set_state_callback(player.context, on_context_state, nullptr);
     // No server is started for the demo: without one, SDL_mixer plays it.
     if (pa_context_connect(player.context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
         pa_threaded_mainloop_start(player.loop) < 0) {
-        return false;
+        return Answer::refused;
     }
     pa_threaded_mainloop_lock(player.loop);
-    const bool ready =
+    const Answer answer =
         wait_for([] { return pa_context_get_state(player.context) == PA_CONTEXT_READY; },
                  [] { return !PA_CONTEXT_IS_GOOD(pa_context_get_state(player.context)); });
     pa_threaded_mainloop_unlock(player.loop);
-    return ready;
+    return answer;
 }
 
 // Opens the stream, with the lock held; the music starts as soon as the server takes it.
-bool open_stream() {
+Answer open_stream() {
     const pa_sample_spec format{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(player.rate),
                                 kChannels};
     pa_proplist* properties = pa_proplist_new();
@@ -220,7 +229,7 @@ bool open_stream() {
         pa_stream_new_with_proplist(player.context, "Music", &format, nullptr, properties);
     pa_proplist_free(properties);
     if (player.stream == nullptr) {
-        return false;
+        return Answer::refused;
     }
     pa_stream_set_state_callback(player.stream, on_stream_state, nullptr);
     pa_stream_set_write_callback(player.stream, on_writable, nullptr);
@@ -230,14 +239,15 @@ bool open_stream() {
                                 unset, unset, unset};
     if (pa_stream_connect_playback(player.stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY,
                                    nullptr, nullptr) < 0) {
-        return false;
+        return Answer::refused;
     }
-    if (!wait_for([] { return pa_stream_get_state(player.stream) == PA_STREAM_READY; },
-                  [] { return !PA_STREAM_IS_GOOD(pa_stream_get_state(player.stream)); })) {
-        return false;
+    const Answer answer =
+        wait_for([] { return pa_stream_get_state(player.stream) == PA_STREAM_READY; },
+                 [] { return !PA_STREAM_IS_GOOD(pa_stream_get_state(player.stream)); });
+    if (answer == Answer::done) {
+        player.timer = pa_context_rttime_new(player.context, pa_rtclock_now(), on_timer, nullptr);
     }
-    player.timer = pa_context_rttime_new(player.context, pa_rtclock_now(), on_timer, nullptr);
-    return true;
+    return answer;
 }
 
 void drop_stream() {
@@ -258,28 +268,43 @@ void drop_stream() {
 
 void close();
 
-// Connects to the server and starts the module, rendered at the desktop's rate.
-bool start() {
-    if (!connect()) {
-        close();
-        return false;
-    }
-    player.rate = platform::kDesktopAudio.rate;
-    if (!open_demo_music(player.module, player.rate)) {
-        return true;
-    }
+// The server the context was given, as the user would name it.
+std::string server_name() {
     pa_threaded_mainloop_lock(player.loop);
-    const bool opened = open_stream();
-    if (!opened) {
-        drop_stream();
-    }
+    const char* name = pa_context_get_server(player.context);
+    std::string named = name != nullptr ? name : "";
     pa_threaded_mainloop_unlock(player.loop);
-    if (!opened) {
-        player.module.close();
-        close();
-        return false;
+    return named;
+}
+
+// Connects to the server and starts the module, rendered at the desktop's rate. A server that is
+// there but does not answer is not asked again another way (SDL's PulseAudio driver and ALSA's
+// pulse plugin would each wait half a minute on it): the demo runs silent.
+bool start() {
+    Answer answer = connect();
+    if (answer == Answer::done) {
+        player.rate = platform::kDesktopAudio.rate;
+        if (!open_demo_music(player.module, player.rate)) {
+            return true;
+        }
+        pa_threaded_mainloop_lock(player.loop);
+        answer = open_stream();
+        if (answer != Answer::done) {
+            drop_stream();
+        }
+        pa_threaded_mainloop_unlock(player.loop);
+        if (answer != Answer::done) {
+            player.module.close();
+        }
     }
-    return true;
+    if (answer == Answer::none) {
+        std::fprintf(stderr, "zentrova: the sound server %s does not answer, running silent\n",
+                     server_name().c_str());
+    }
+    if (answer != Answer::done) {
+        close();
+    }
+    return answer != Answer::refused;
 }
 
 std::optional<SoundReport> heard() {
