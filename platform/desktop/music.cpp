@@ -6,6 +6,7 @@
 // for half a minute each), so it is all done beside the frames (music_in_background.h).
 #include <cstdlib>
 
+#include "platform/desktop/alsa_messages.h"
 #include "platform/desktop/music_in_background.h"
 #include "platform/desktop/sound_server_music.h"
 #include "platform/platform.h"
@@ -24,6 +25,7 @@ const MusicOutput& choose_and_start() {
     if (!sdl_driver_chosen() && kSoundServerMusic.start()) {
         return kSoundServerMusic;
     }
+    silence_alsa_messages();
     kSdlMixerMusic.start();
     return kSdlMixerMusic;
 }

@@ -24,6 +24,9 @@
 #                demo still waits on it; Escape, the window's close request and SIGTERM given
 #                then each end it with status 0 within five seconds; left alone, it plays its
 #                69.6 s by the wall clock and ends, with one line saying it runs silent
+#       absent   no server at all where the environment names one: whatever comes of the sound,
+#                the demo says at most one line, its own, and none of ALSA's (which probes its
+#                pulse plugin and its cards)
 set -uo pipefail
 demo=$(realpath "$1")
 mode=$2
@@ -186,6 +189,21 @@ unanswering)
         echo "it said: $(cat "$work/stderr")"
     done
     kill "$stuck_pid"
+    ;;
+absent)
+    start_demo "$root" "$preload" "PULSE_SERVER=unix:$work/nothing" -- --window
+    # The sound is set up beside the frames: done once SDL's audio thread runs or the demo said
+    # it runs silent.
+    set_up() {
+        grep -qs '^SDLAudio' /proc/"$demo_pid"/task/*/comm || grep -q 'running silent' "$work/stderr"
+    }
+    wait_until 60 "the sound set up" set_up
+    xdotool key Escape
+    wait_exit 60 || fail "Escape: the demo stopped drawing but did not end"
+    [[ $status -eq 0 ]] || fail "status $status: $(cat "$work/stderr")"
+    [[ $(wc -l <"$work/stderr") -le 1 && $(head -c 10 "$work/stderr") == @(zentrova: |) ]] ||
+        fail "more than its own line: $(cat "$work/stderr")"
+    echo "$way, no sound server: it said '$(cat "$work/stderr")'"
     ;;
 *)
     fail "unknown mode $mode"
