@@ -28,6 +28,8 @@ constexpr std::int32_t kRunsOnMs = 38;
 // up beside the frames, so a slow server is waited for; one that has not answered by then is
 // taken to be hung.
 constexpr pa_usec_t kAnswerUs = 5000 * PA_USEC_PER_MSEC;
+// How often a server that went away while the music played is looked for again.
+constexpr pa_usec_t kRetryUs = 1000 * PA_USEC_PER_MSEC;
 // The module is rendered, and skipped, this many frames at a time.
 constexpr std::int64_t kChunkFrames = 4096;
 
@@ -45,14 +47,20 @@ struct Player {
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
     pa_time_event* timer = nullptr;
+    pa_time_event* retry = nullptr;
+    bool playing = false;  // started: a server lost from then on is looked for again
     bool timed_out = false;
     bool timing_asked = false;
     int rate = 0;
     ModulePlayer module;
     bool module_ended = false;
+    std::int64_t stream_start = 0;  // the music's frame at the stream's first
     std::int64_t frames_written = 0;
     std::int64_t frames_to_skip = 0;
     std::vector<Skip> skips;
+    // The latest report when the stream went, to take the music up again where the picture
+    // stands when a new stream plays.
+    std::optional<SoundReport> lost;
     std::vector<std::int16_t> scratch;
 
     // The latest report, read by the demo's thread.
@@ -64,19 +72,6 @@ Player& player = *new Player;
 
 void signal_waiter(void* = nullptr) {
     pa_threaded_mainloop_signal(player.loop, 0);
-}
-
-void on_context_state(pa_context*, void*) {
-    signal_waiter();
-}
-
-// A stream that fails, or a server that goes, ends the reports: the clock goes on without them.
-void on_stream_state(pa_stream* stream, void*) {
-    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) {
-        const std::lock_guard<std::mutex> hold(player.report_lock);
-        player.report.reset();
-    }
-    signal_waiter();
 }
 
 void on_answer_timeout(pa_mainloop_api*, pa_time_event*, const timeval*, void*) {
@@ -105,12 +100,13 @@ Answer wait_for(Ready ready, Failed failed) {
 
 // The music's frame heard when the stream's frame `frame` is.
 std::int64_t music_frame(std::int64_t frame) {
+    std::int64_t music = player.stream_start + frame;
     for (const Skip& skip : player.skips) {
         if (skip.at <= frame) {
-            frame += skip.ahead;
+            music += skip.ahead;
         }
     }
-    return frame;
+    return music;
 }
 
 // Renders `count` frames of the music into `samples`; silence after its end.
@@ -169,9 +165,8 @@ void on_timing(pa_stream* stream, int success, void*) {
     const std::int64_t taken =
         std::max<std::int64_t>(timing->read_index, 0) / static_cast<std::int64_t>(kBytesPerFrame);
     const auto held = static_cast<std::int64_t>(timing->sink_usec * player.rate / PA_USEC_PER_SEC);
-    // Before the first sound is heard, how long until it is.
-    const std::int64_t heard = taken - held;
-    const std::int64_t heard_ms = (heard < 0 ? heard : music_frame(heard)) * 1000 / player.rate;
+    // Before the stream's first sound is heard, how long until it is.
+    const std::int64_t heard_ms = music_frame(taken - held) * 1000 / player.rate;
     const auto age_ms = static_cast<Uint32>(pa_timeval_age(&timing->timestamp) / PA_USEC_PER_MSEC);
     const std::lock_guard<std::mutex> hold(player.report_lock);
     player.report =
@@ -190,37 +185,40 @@ void on_timer(pa_mainloop_api*, pa_time_event* timer, const timeval*, void*) {
     pa_context_rttime_restart(player.context, timer, pa_rtclock_now() + kTimingIntervalUs);
 }
 
-Answer connect() {
-    player.loop = pa_threaded_mainloop_new();
-    if (player.loop == nullptr) {
-        return Answer::refused;
+// A new stream, once the server has made it, plays from where the picture went on without the
+// one before it: the wall clock from the last sound heard.
+void skip_to_picture() {
+    if (!player.lost) {
+        return;
     }
-    pa_proplist* properties = pa_proplist_new();
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Zentrova");
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, "zentrova");
-    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
-    player.context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(player.loop),
-                                                  "Zentrova", properties);
-    pa_proplist_free(properties);
-    if (player.context == nullptr) {
-        return Answer::refused;
-    }
-    pa_context_set_state_callback(player.context, on_context_state, nullptr);
-    // No server is started for the demo: without one, SDL_mixer plays it.
-    if (pa_context_connect(player.context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
-        pa_threaded_mainloop_start(player.loop) < 0) {
-        return Answer::refused;
-    }
-    pa_threaded_mainloop_lock(player.loop);
-    const Answer answer =
-        wait_for([] { return pa_context_get_state(player.context) == PA_CONTEXT_READY; },
-                 [] { return !PA_CONTEXT_IS_GOOD(pa_context_get_state(player.context)); });
-    pa_threaded_mainloop_unlock(player.loop);
-    return answer;
+    const auto since = static_cast<std::int64_t>(SDL_GetTicks() - player.lost->at_ticks);
+    const std::int64_t picture = (player.lost->heard_ms + since) * player.rate / 1000;
+    player.frames_to_skip +=
+        std::max<std::int64_t>(picture - music_frame(player.frames_written), 0);
+    player.lost.reset();
 }
 
-// Opens the stream, with the lock held; the music starts as soon as the server takes it.
-Answer open_stream() {
+// The stream's timing is asked for from when the server has made it. A stream that fails, or a
+// server that goes, ends the reports: the clock goes on without them.
+void on_stream_state(pa_stream* stream, void*) {
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_READY && player.timer == nullptr) {
+        player.timer = pa_context_rttime_new(player.context, pa_rtclock_now(), on_timer, nullptr);
+        skip_to_picture();
+    } else if (!PA_STREAM_IS_GOOD(state)) {
+        const std::lock_guard<std::mutex> hold(player.report_lock);
+        player.lost = player.report ? player.report : player.lost;
+        player.report.reset();
+    }
+    signal_waiter();
+}
+
+// Asks the server for a stream, which plays the music on from where it stands once the server
+// has made it; false when it cannot even be asked.
+bool ask_for_stream() {
+    player.stream_start = music_frame(player.frames_written);
+    player.frames_written = 0;
+    player.skips.clear();
     const pa_sample_spec format{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(player.rate),
                                 kChannels};
     pa_proplist* properties = pa_proplist_new();
@@ -229,7 +227,7 @@ Answer open_stream() {
         pa_stream_new_with_proplist(player.context, "Music", &format, nullptr, properties);
     pa_proplist_free(properties);
     if (player.stream == nullptr) {
-        return Answer::refused;
+        return false;
     }
     pa_stream_set_state_callback(player.stream, on_stream_state, nullptr);
     pa_stream_set_write_callback(player.stream, on_writable, nullptr);
@@ -237,17 +235,8 @@ Answer open_stream() {
     const pa_buffer_attr buffer{unset,
                                 static_cast<std::uint32_t>(pa_usec_to_bytes(kLatencyUs, &format)),
                                 unset, unset, unset};
-    if (pa_stream_connect_playback(player.stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY,
-                                   nullptr, nullptr) < 0) {
-        return Answer::refused;
-    }
-    const Answer answer =
-        wait_for([] { return pa_stream_get_state(player.stream) == PA_STREAM_READY; },
-                 [] { return !PA_STREAM_IS_GOOD(pa_stream_get_state(player.stream)); });
-    if (answer == Answer::done) {
-        player.timer = pa_context_rttime_new(player.context, pa_rtclock_now(), on_timer, nullptr);
-    }
-    return answer;
+    return pa_stream_connect_playback(player.stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY,
+                                      nullptr, nullptr) >= 0;
 }
 
 void drop_stream() {
@@ -264,6 +253,100 @@ void drop_stream() {
     }
     const std::lock_guard<std::mutex> hold(player.report_lock);
     player.report.reset();
+}
+
+bool connect_context();
+
+void on_retry(pa_mainloop_api* api, pa_time_event* retry, const timeval*, void*);
+
+// Once the music plays, a server that goes away (restarted, or ended) is looked for again every
+// kRetryUs, so the music comes back with it.
+void look_for_server_again() {
+    if (player.retry != nullptr) {
+        return;
+    }
+    timeval at{};
+    pa_timeval_add(pa_gettimeofday(&at), kRetryUs);
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(player.loop);
+    player.retry = api->time_new(api, &at, on_retry, nullptr);
+}
+
+void stop_looking_for_server() {
+    if (player.retry != nullptr) {
+        pa_threaded_mainloop_get_api(player.loop)->time_free(player.retry);
+        player.retry = nullptr;
+    }
+}
+
+void on_context_state(pa_context* context, void*) {
+    const pa_context_state_t state = pa_context_get_state(context);
+    if (player.playing && state == PA_CONTEXT_READY && player.stream == nullptr) {
+        if (!ask_for_stream()) {
+            drop_stream();
+        }
+    } else if (player.playing && !PA_CONTEXT_IS_GOOD(state)) {
+        look_for_server_again();
+    }
+    signal_waiter();
+}
+
+void release_context() {
+    if (player.context != nullptr) {
+        pa_context_set_state_callback(player.context, nullptr, nullptr);
+        pa_context_disconnect(player.context);
+        pa_context_unref(player.context);
+        player.context = nullptr;
+    }
+}
+
+// A context of the demo's, connecting to the server; false when it cannot even try.
+bool connect_context() {
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Zentrova");
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, "zentrova");
+    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
+    player.context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(player.loop),
+                                                  "Zentrova", properties);
+    pa_proplist_free(properties);
+    if (player.context == nullptr) {
+        return false;
+    }
+    pa_context_set_state_callback(player.context, on_context_state, nullptr);
+    // No server is started for the demo: without one, SDL_mixer plays it.
+    return pa_context_connect(player.context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
+}
+
+void on_retry(pa_mainloop_api* api, pa_time_event* retry, const timeval*, void*) {
+    api->time_free(retry);
+    player.retry = nullptr;
+    drop_stream();
+    release_context();
+    if (!connect_context()) {
+        look_for_server_again();
+    }
+}
+
+Answer connect() {
+    player.loop = pa_threaded_mainloop_new();
+    if (player.loop == nullptr || !connect_context() ||
+        pa_threaded_mainloop_start(player.loop) < 0) {
+        return Answer::refused;
+    }
+    pa_threaded_mainloop_lock(player.loop);
+    const Answer answer =
+        wait_for([] { return pa_context_get_state(player.context) == PA_CONTEXT_READY; },
+                 [] { return !PA_CONTEXT_IS_GOOD(pa_context_get_state(player.context)); });
+    pa_threaded_mainloop_unlock(player.loop);
+    return answer;
+}
+
+// Opens the stream, with the lock held; the music starts as soon as the server takes it.
+Answer open_stream() {
+    if (!ask_for_stream()) {
+        return Answer::refused;
+    }
+    return wait_for([] { return pa_stream_get_state(player.stream) == PA_STREAM_READY; },
+                    [] { return !PA_STREAM_IS_GOOD(pa_stream_get_state(player.stream)); });
 }
 
 void close();
@@ -289,7 +372,8 @@ bool start() {
         }
         pa_threaded_mainloop_lock(player.loop);
         answer = open_stream();
-        if (answer != Answer::done) {
+        player.playing = answer == Answer::done;
+        if (!player.playing) {
             drop_stream();
         }
         pa_threaded_mainloop_unlock(player.loop);
@@ -324,6 +408,8 @@ void catch_up(std::int32_t ms) {
 void stop() {
     if (player.loop != nullptr) {
         pa_threaded_mainloop_lock(player.loop);
+        player.playing = false;
+        stop_looking_for_server();
         drop_stream();
         pa_threaded_mainloop_unlock(player.loop);
     }
@@ -335,13 +421,10 @@ void close() {
         return;
     }
     pa_threaded_mainloop_lock(player.loop);
+    player.playing = false;
+    stop_looking_for_server();
     drop_stream();
-    if (player.context != nullptr) {
-        pa_context_set_state_callback(player.context, nullptr, nullptr);
-        pa_context_disconnect(player.context);
-        pa_context_unref(player.context);
-        player.context = nullptr;
-    }
+    release_context();
     pa_threaded_mainloop_unlock(player.loop);
     pa_threaded_mainloop_stop(player.loop);
     pa_threaded_mainloop_free(player.loop);

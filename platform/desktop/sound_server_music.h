@@ -11,6 +11,7 @@
 // line, since asking it again another way would only wait on it again. Its start waits on the
 // server, so it runs beside the frames (platform/desktop/music.cpp); nothing here waits on the
 // server once the music plays: a server that stops taking sound, or stops answering, cannot hold
-// up the demo or its end. It skips ahead from the next sound written, after what the server
-// holds.
+// up the demo or its end, and one that goes away (restarted, or ended) is looked for again every
+// second, the music coming back into it where the picture stands. It skips ahead from the next
+// sound written, after what the server holds.
 extern const MusicOutput kSoundServerMusic;

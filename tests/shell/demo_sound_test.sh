@@ -24,6 +24,8 @@
 #                demo still waits on it; Escape, the window's close request and SIGTERM given
 #                then each end it with status 0 within five seconds; left alone, it plays its
 #                69.6 s by the wall clock and ends, with one line saying it runs silent
+#       restart  the server ended under the playing demo and started again two seconds later:
+#                the frames go on meanwhile, and the music comes back into the new server
 #       absent   no server at all where the environment names one: whatever comes of the sound,
 #                the demo says at most one line, its own, and none of ALSA's (which probes its
 #                pulse plugin and its cards)
@@ -189,6 +191,26 @@ unanswering)
         echo "it said: $(cat "$work/stderr")"
     done
     kill "$stuck_pid"
+    ;;
+restart)
+    record_sink
+    start_demo "$root" "$preload" -- --window
+    wait_until 60 "the demo's sound stream" demo_stream
+    wait_until 60 "the music heard in the sink" sound_heard
+    kill "$pulse_pid"
+    wait "$pulse_pid"
+    drawn=$(frames_drawn)
+    sleep 2
+    (($(frames_drawn) > drawn)) || fail "no frame drawn while the server was away"
+    start_sound_server
+    record_sink
+    wait_until 30 "the demo's stream in the restarted server" demo_stream
+    wait_until 30 "the music heard in the restarted server" sound_heard
+    kill "$recorder_pid"
+    xdotool key Escape
+    wait_exit 60 || fail "Escape: the demo stopped drawing but did not end"
+    [[ $status -eq 0 ]] || fail "status $status: $(cat "$work/stderr")"
+    echo "$way, the server restarted: the frames went on, the music came back; status 0"
     ;;
 absent)
     start_demo "$root" "$preload" "PULSE_SERVER=unix:$work/nothing" -- --window
