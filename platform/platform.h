@@ -34,7 +34,9 @@ void run_frames(const std::function<bool()>& frame, const std::function<void()>&
 
 // Opens audio, loads the demo's one XM module and starts it, once, with the platform's own
 // player; returns the output that plays it, which the shell asks from then on. When audio
-// cannot open or the module cannot load, the demo runs silent with its timing unchanged.
+// cannot open or the module cannot load, the demo runs silent with its timing unchanged. Where
+// opening the output can wait (a desktop's sound server), it goes on beside the frames and the
+// output reports no sound until it plays.
 const MusicOutput& start_music();
 
 // Called last, after shutdown: a handheld hands the process over to its menu program; a

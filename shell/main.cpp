@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     static DemoStage stage(screen);
     static const MusicOutput& music = platform::start_music();
     // The demo time follows the sound as it is heard where the platform can tell, and the wall
-    // clock from here otherwise.
+    // clock from here otherwise: before the music is heard, and while a desktop still sets up
+    // its sound.
     static SoundClock clock(clock_base_at(SDL_GetTicks()));
 
     // Both tests come after the flip, so the frame in which the viewer asks to end is shown in

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/standard_output.h"
 #include "base/timeline.h"
 
 namespace platform {
@@ -80,11 +81,11 @@ std::optional<int> read_desktop_options(int argc, char** argv, DesktopOptions& o
     }
     if (help) {
         print_usage(stdout);
-        return 0;
+        return finish_standard_output("zentrova", "the help");
     }
     if (version) {
         std::printf("zentrova %s\n", ZENTROVA_VERSION);
-        return 0;
+        return finish_standard_output("zentrova", "the version");
     }
     return std::nullopt;
 }

@@ -74,6 +74,27 @@ TEST(CaptureFailures, HelpAndVersionWithOtherOptions) {
     EXPECT_TRUE(folder.files().empty());
 }
 
+// Where the help or the version cannot be written (a full device, no standard output at all),
+// the capture says so in one line and fails.
+TEST(CaptureFailures, HelpAndVersionThatCannotBeWritten) {
+    const RecordingFolder folder;
+    RunSetup full;
+    full.stdout_file = "/dev/full";
+    RunSetup closed;
+    closed.stdout_closed = true;
+    for (const std::string answer : {"help", "version"}) {
+        const RunResult on_full = folder.capture({"--" + answer}, full);
+        EXPECT_EQ(on_full.status, 1);
+        EXPECT_EQ(on_full.err,
+                  "zentrova-capture: cannot write the " + answer + ": No space left on device\n");
+        const RunResult on_closed = folder.capture({"--" + answer}, closed);
+        EXPECT_EQ(on_closed.status, 1);
+        EXPECT_EQ(on_closed.err.rfind("zentrova-capture: cannot write the " + answer + ": ", 0), 0u)
+            << on_closed.err;
+        EXPECT_EQ(std::count(on_closed.err.begin(), on_closed.err.end(), '\n'), 1) << on_closed.err;
+    }
+}
+
 struct FailureCase {
     std::string name;
     std::vector<std::string> args;

@@ -3,9 +3,10 @@
 #   demo_run_test.sh DEMO MODE TICKS_SHIM CAPTURE
 # MODE: escape    Escape ends the demo at once (no more than two frames later), with status 0
 #       signal    SIGINT, SIGTERM and SIGHUP each end it the same way, with status 0
-#       options   --help prints the usage and --version the version (status 0); any argument
-#                 it does not take, whatever comes with it, prints the usage on stderr with
-#                 status 2, before any window opens
+#       options   --help prints the usage and --version the version (status 0), or says in
+#                 one line that it cannot (status 1) where its output cannot be written; any
+#                 argument it does not take, whatever comes with it, prints the usage on stderr
+#                 with status 2, before any window opens
 #       full      left alone it ends by itself at the demo's end (zentrova-capture --timeline)
 #       handoff   (the handheld build) at the end the process becomes the menu program, run in
 #                 its folder
@@ -78,6 +79,22 @@ options)
     (cd "$root" && exec "$demo" --window --version) >"$work/stdout" 2>"$work/stderr" ||
         fail "--window --version: status $?"
     grep -q '^zentrova [0-9]' "$work/stdout" || fail "--window --version: no version"
+    # Output that cannot be written: a full device, no standard output at all.
+    for answer in help version; do
+        for output in full closed; do
+            if [[ $output == full ]]; then
+                (cd "$root" && exec "$demo" --$answer) >/dev/full 2>"$work/stderr"
+            else
+                (cd "$root" && exec "$demo" --$answer) >&- 2>"$work/stderr"
+            fi
+            status=$?
+            said=$(cat "$work/stderr")
+            expected="zentrova: cannot write the $answer: "
+            [[ $output == full ]] && expected+="No space left on device"
+            [[ $status -eq 1 && $said == "$expected"* && $(wc -l <"$work/stderr") -eq 1 ]] ||
+                fail "--$answer, its output $output: status $status, '$said'"
+        done
+    done
     # Anything it does not take is refused whatever comes with it, --help and --version too.
     bad_lines=("--bogus" "-h" "--window 0" "--window 9" "--window x" "--window 2.5"
         "--window 3 extra" "--window --window" "--help=1" "--version --bogus" "--bogus --version"
@@ -91,7 +108,8 @@ options)
         [[ ! -s "$work/stdout" ]] || fail "'$line' wrote to stdout"
         [[ ! -s "$work/ticks" ]] || fail "'$line': the demo started"
     done
-    echo "--help, --version: status 0; ${#bad_lines[@]} bad command lines: usage on stderr, status 2"
+    echo "--help, --version: status 0, 1 with one line where they cannot be written;" \
+        "${#bad_lines[@]} bad command lines: usage on stderr, status 2"
     ;;
 full)
     start_x

@@ -14,10 +14,21 @@
 #                long to close
 #       at_start the sink suspended before the demo starts: it ends by itself, status 0, the
 #                demo time's 69.6 s from its clock base taking at most 2.5 s more (the picture
-#                waits that long for the music's first sound)
+#                waits that long for the music's first sound) and the time the sound took to be
+#                set up beside the first frames (seen as the demo's stream comes into the server)
 #       stop     with the sink suspended under a running demo, Escape, the window's close
 #                request, SIGINT, SIGTERM and SIGHUP each end it with status 0 within a second
 #                (two, so a loaded machine does not fail it)
+#       unanswering  a server that takes the demo's connection and never answers (a hung one,
+#                tests/support/stuck_sound_server.py) instead: the first frame comes while the
+#                demo still waits on it; Escape, the window's close request and SIGTERM given
+#                then each end it with status 0 within five seconds; left alone, it plays its
+#                69.6 s by the wall clock and ends, with one line saying it runs silent
+#       restart  the server ended under the playing demo and started again two seconds later:
+#                the frames go on meanwhile, and the music comes back into the new server
+#       absent   no server at all where the environment names one: whatever comes of the sound,
+#                the demo says at most one line, its own, and none of ALSA's (which probes its
+#                pulse plugin and its cards)
 set -uo pipefail
 demo=$(realpath "$1")
 mode=$2
@@ -73,7 +84,9 @@ midway | at_start)
     [[ $mode == midway ]] && record_sink
     started=$(now_ms)
     start_demo "$root" "$preload" -- --window
+    first_frame=$(now_ms)
     wait_until 60 "the demo's sound stream" demo_stream
+    set_up=$(($(now_ms) - first_frame))
     if [[ $mode == midway ]]; then
         wait_until 60 "the music heard in the sink" sound_heard
         heard_from=$(now_ms)
@@ -102,8 +115,11 @@ midway | at_start)
         ((ended - heard_from >= 69600 && ended - heard_from <= most)) ||
             fail "the demo ended $((ended - heard_from)) ms after its music was first heard, not 69.6-$most ms"
     else
-        ((length >= 69600 && length <= 69600 + 2500 + 100)) ||
-            fail "the demo's last frame came $length ms after its clock base, not 69.6-72.2 s"
+        # A frame's time, and the polls that saw the first frame and the stream.
+        most=$((69600 + 2500 + set_up + 250))
+        echo "the sound set up $set_up ms after the first frame was seen"
+        ((length >= 69600 && length <= most)) ||
+            fail "the demo's last frame came $length ms after its clock base, not 69.6-$most ms"
     fi
     ;;
 stop)
@@ -131,6 +147,85 @@ stop)
         echo "$way, $request with the sink suspended: ended $took ms later, status 0"
         ((took <= 2000)) || fail "$request, the sink suspended: the demo took $took ms to end"
     done
+    ;;
+unanswering)
+    python3 "$root/tests/support/stuck_sound_server.py" silent "$work/stuck" >>"$work/stuck.log" &
+    stuck_pid=$!
+    for _ in $(seq 200); do [[ -S $work/stuck ]] && break; sleep 0.05; done
+    [[ -S $work/stuck ]] || fail "the unanswering server did not start"
+    # Its last "open N" line: how many connections it holds.
+    held() { tail -n1 "$work/stuck.log"; }
+    for request in Escape close TERM none; do
+        : >"$work/stuck.log"
+        started=$(now_ms)
+        start_demo "$root" "$preload" "PULSE_SERVER=unix:$work/stuck" -- --window
+        first=$(($(now_ms) - started))
+        wait_until 10 "the demo's connection to the server" test -s "$work/stuck.log"
+        [[ $(held) != "open 0" ]] ||
+            fail "$request: the first frame came $first ms after the start, once the demo had given up on the server"
+        asked=$(now_ms)
+        case $request in
+        Escape) xdotool key Escape ;;
+        close) xdotool key alt+F4 ;;
+        TERM) kill -TERM "$demo_pid" ;;
+        none) wait_exit 60 || fail "left alone: the demo stopped drawing but did not end" ;;
+        esac
+        while kill -0 "$demo_pid" 2>/dev/null && (($(now_ms) - asked < 10000)); do sleep 0.02; done
+        kill -0 "$demo_pid" 2>/dev/null && fail "$request, the server not answering: the demo still runs 10 s later"
+        [[ -n $demo_pid ]] && { wait "$demo_pid"; status=$?; demo_pid=""; }
+        took=$(($(now_ms) - asked))
+        [[ $status -eq 0 ]] || fail "$request, the server not answering: status $status: $(cat "$work/stderr")"
+        if [[ $request != none ]]; then
+            echo "$way, the server not answering: first frame $first ms after the start; $request then ended it $took ms later, status 0"
+            ((took <= 5000)) || fail "$request, the server not answering: the demo took $took ms to end"
+            continue
+        fi
+        mapfile -t ticks <"$work/ticks"
+        length=$((ticks[-1] - ticks[0]))
+        echo "$way, the server not answering, left alone: first frame $first ms after the start," \
+            "the last $length ms after its clock base, ended $(($(now_ms) - started)) ms after the start"
+        ((length >= 69600 && length <= 69600 + 200)) ||
+            fail "the demo's last frame came $length ms after its clock base, not 69.6 s"
+        [[ $(wc -l <"$work/stderr") -eq 1 && $(cat "$work/stderr") == "zentrova: "*"running silent"* ]] ||
+            fail "not one line saying it runs silent: $(cat "$work/stderr")"
+        echo "it said: $(cat "$work/stderr")"
+    done
+    kill "$stuck_pid"
+    ;;
+restart)
+    record_sink
+    start_demo "$root" "$preload" -- --window
+    wait_until 60 "the demo's sound stream" demo_stream
+    wait_until 60 "the music heard in the sink" sound_heard
+    kill "$pulse_pid"
+    wait "$pulse_pid"
+    drawn=$(frames_drawn)
+    sleep 2
+    (($(frames_drawn) > drawn)) || fail "no frame drawn while the server was away"
+    start_sound_server
+    record_sink
+    wait_until 30 "the demo's stream in the restarted server" demo_stream
+    wait_until 30 "the music heard in the restarted server" sound_heard
+    kill "$recorder_pid"
+    xdotool key Escape
+    wait_exit 60 || fail "Escape: the demo stopped drawing but did not end"
+    [[ $status -eq 0 ]] || fail "status $status: $(cat "$work/stderr")"
+    echo "$way, the server restarted: the frames went on, the music came back; status 0"
+    ;;
+absent)
+    start_demo "$root" "$preload" "PULSE_SERVER=unix:$work/nothing" -- --window
+    # The sound is set up beside the frames: done once SDL's audio thread runs or the demo said
+    # it runs silent.
+    set_up() {
+        grep -qs '^SDLAudio' /proc/"$demo_pid"/task/*/comm || grep -q 'running silent' "$work/stderr"
+    }
+    wait_until 60 "the sound set up" set_up
+    xdotool key Escape
+    wait_exit 60 || fail "Escape: the demo stopped drawing but did not end"
+    [[ $status -eq 0 ]] || fail "status $status: $(cat "$work/stderr")"
+    [[ $(wc -l <"$work/stderr") -le 1 && $(head -c 10 "$work/stderr") == @(zentrova: |) ]] ||
+        fail "more than its own line: $(cat "$work/stderr")"
+    echo "$way, no sound server: it said '$(cat "$work/stderr")'"
     ;;
 *)
     fail "unknown mode $mode"

@@ -44,8 +44,8 @@ frames_drawn() {
 }
 
 # The demo has finished its start-up once SDL's audio thread runs: audio opens after the video
-# mode (whose window SDL may create twice) and right before the music starts and the frames begin.
-# Returns 1 with status set if the demo exits first.
+# mode (whose window SDL may create twice), as the music starts, right before the frames begin
+# (on a desktop, as they begin). Returns 1 with status set if the demo exits first.
 wait_until_running() {
     for _ in $(seq 2400); do
         grep -qs '^SDLAudio' /proc/"$demo_pid"/task/*/comm && return 0

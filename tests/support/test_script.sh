@@ -1,12 +1,13 @@
 # Sourced first by the test scripts. Sets root (the project) and work (a scratch folder, removed
 # at exit together with any demo, window manager, X server or sound server the script started:
-# demo_pid, wm_pid, xvfb_pid, pulse_pid), and gives fail, timeline_value and sanitizer_runtime.
+# demo_pid, wm_pid, xvfb_pid, pulse_pid, stuck_pid), and gives fail, timeline_value and
+# sanitizer_runtime.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 work=$(mktemp -d)
 # The cleanup never fails, so a script under set -e keeps its own exit status.
 clean_up() {
     local pid
-    for pid in "${demo_pid:-}" "${wm_pid:-}" "${xvfb_pid:-}" "${pulse_pid:-}"; do
+    for pid in "${demo_pid:-}" "${wm_pid:-}" "${xvfb_pid:-}" "${pulse_pid:-}" "${stuck_pid:-}"; do
         [[ -z "$pid" ]] || kill "$pid" 2>/dev/null || true
     done
     rm -rf "$work"

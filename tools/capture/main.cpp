@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/data_folder.h"
+#include "base/standard_output.h"
 #include "tools/capture/capture_options.h"
 #include "tools/capture/capture_run.h"
 
@@ -25,11 +26,11 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::fputs(kCaptureUsage, stdout);
-        return 0;
+        return finish_standard_output("zentrova-capture", "the help");
     }
     if (options->version) {
         std::printf("zentrova-capture %s\n", ZENTROVA_VERSION);
-        return 0;
+        return finish_standard_output("zentrova-capture", "the version");
     }
     // Without any data folder every frame would be black and the music silent; the block delay
     // table and the timeline need no data.
