@@ -227,7 +227,10 @@ MENU
     }
     wrong=()
     expected="menu: SigBlk: 0000000000000000 SigIgn: 0000000000000000 in /usr/gp2x"
-    for ending in Start ABRT FPE ILL; do
+    # The crashes, then the rest whose default ends a process: a hang-up, a broken pipe, the
+    # user's, the alarms, the limits, a bad call, a trap, a real-time one.
+    for ending in Start ABRT FPE ILL HUP QUIT TRAP USR1 USR2 PIPE ALRM STKFLT XCPU XFSZ VTALRM \
+        PROF IO PWR SYS RTMIN+2; do
         rm -rf "$work/root"
         make_root "$work/root"
         status=0
@@ -245,6 +248,19 @@ MENU
             demo_pid=$!  # the test script's clean-up ends it if the test fails
             exec {buttons}>"$work/root/dev/GPIO"
             kill -s "$ending" "$demo_pid"
+            # A program the signal did not end waits on its buttons for ever.
+            running() {
+                local state
+                state=$(cut -d' ' -f3 "/proc/$demo_pid/stat" 2>/dev/null) && [[ $state != Z ]]
+            }
+            for ((waited = 0; waited < 600; ++waited)); do
+                running || break
+                sleep 0.1
+            done
+            if running; then
+                kill -s KILL "$demo_pid" 2>/dev/null || true
+                wrong+=("$ending did not end the run within a minute")
+            fi
             wait "$demo_pid" || status=$?
             exec {buttons}>&-
         fi

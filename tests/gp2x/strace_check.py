@@ -85,7 +85,7 @@ def check_menu(log_calls):
     if not log_calls[last_exec][1].startswith(f'{MENU},{{{MENU},NULL}}'):
         sys.exit(f"FAIL: the last exec is execve({log_calls[last_exec][1]})")
     between = {c[0] for c in log_calls[last_chdir + 1:last_exec]}
-    if not between <= {"sigaction", "sigprocmask"} or last_chdir > last_exec:
+    if not between <= {"sigaction", "sigprocmask", "rt_sigprocmask"} or last_chdir > last_exec:
         sys.exit(f"FAIL: between the chdir and the exec: {sorted(between)}")
     after = {c[0] for c in log_calls[last_exec + 1:]}
     if not after <= {"close", "exit"}:
