@@ -39,6 +39,10 @@ void register_once() {
 ModulePlayer::Opened ModulePlayer::open(const std::string& module_path, int sample_rate,
                                         std::string& reason) {
     close();
+    if (sample_rate < kMinSampleRate || sample_rate > kMaxSampleRate) {
+        reason = "cannot mix at " + std::to_string(sample_rate) + " Hz";
+        return Opened::PlayerFailed;
+    }
     reason = module_refusal(module_path.c_str());
     if (!reason.empty()) {
         return Opened::ModuleFailed;

@@ -25,6 +25,10 @@ class ModulePlayer {
 
     void close();
 
+    // The rates it mixes at, in sample frames a second: libmikmod keeps the rate in 16 bits.
+    static constexpr int kMinSampleRate = 1;
+    static constexpr int kMaxSampleRate = 65535;
+
     // The module's end is looked for between chunks of this many sample frames.
     static constexpr std::int64_t kChunkFrames = 64;
 

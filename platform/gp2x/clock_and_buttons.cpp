@@ -9,7 +9,10 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/gp2x/devices.h"
 
@@ -54,14 +57,23 @@ Uint32 SDL_GetTicks() {
     return latest;
 }
 
-// Opens /dev/GPIO once; null without it (the demo then runs to its end).
+// Opens /dev/GPIO once, as the data files are: without waiting on a device whose open would
+// wait, then made blocking again for the reads (the console's driver answers them at once; the
+// picture harness's stand-in hands a word a frame). Null without it: the demo then runs to its
+// end, saying so when the device is there but cannot be opened.
 SDL_Joystick* SDL_JoystickOpen(int index) {
     static SDL_Joystick joystick{-1};
     if (index != 0) {
         return nullptr;
     }
     if (buttons < 0) {
-        buttons = open(gp2x::kButtonDevice, O_RDONLY | O_CLOEXEC);
+        buttons = open(gp2x::kButtonDevice, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (buttons >= 0) {
+            fcntl(buttons, F_SETFL, fcntl(buttons, F_GETFL) & ~O_NONBLOCK);
+        } else if (errno != ENOENT) {
+            std::fprintf(stderr, "zentrova: cannot open %s, running without buttons: %s\n",
+                         gp2x::kButtonDevice, std::strerror(errno));
+        }
         joystick.device = buttons;
     }
     return buttons >= 0 ? &joystick : nullptr;

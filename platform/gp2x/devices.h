@@ -19,8 +19,9 @@ int button_device();
 // Whether /dev/fb0 is open and mapped: without it there is no demo to hear.
 bool display_open();
 
-// Writes the music into /dev/dsp until it is about four fragments (the handheld buffer of 4096
-// samples) ahead of the clock; called once a frame, after the frame is shown.
+// Hands /dev/dsp what it has room for of the music, until it is about four fragments (the
+// handheld buffer of 4096 samples) ahead of the clock, without waiting on it; called once a
+// frame, after the frame is shown.
 void keep_sound_ahead(Uint32 ticks);
 
 }  // namespace gp2x

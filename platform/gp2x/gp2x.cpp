@@ -5,11 +5,13 @@
 // the frame loop (oss_music.cpp). The rest, the loop and the hand-off to the menu, is every
 // handheld's (platform/handheld/), with the console's facts (gp2x_device.h).
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "base/screen_format.h"
@@ -21,6 +23,31 @@
 namespace {
 
 constexpr std::size_t kDisplayBytes = std::size_t{kScreenWidth} * kScreenHeight * 2;
+
+// FBIOGET_FSCREENINFO and the kernel's struct fb_fix_screeninfo (linux/fb.h, 32-bit ARM), as far
+// as the display's size.
+constexpr unsigned long kGetFixedScreenInfo = 0x4602;
+struct FixedScreenInfo {
+    char id[16];
+    std::uint32_t memory_start;
+    std::uint32_t memory_bytes;
+    std::uint32_t rest[11];
+};
+static_assert(sizeof(FixedScreenInfo) == 68);
+
+// How many bytes the display has: a file's size, or what the frame buffer says it holds; none
+// when neither says, and the mapping is left to refuse what the device lacks.
+std::optional<std::size_t> display_bytes(int device) {
+    struct stat info {};
+    if (fstat(device, &info) == 0 && S_ISREG(info.st_mode)) {
+        return static_cast<std::size_t>(info.st_size);
+    }
+    FixedScreenInfo fixed{};
+    if (ioctl(device, kGetFixedScreenInfo, &fixed) == 0) {
+        return fixed.memory_bytes;
+    }
+    return std::nullopt;
+}
 
 // The mapped display, or null.
 void* display = nullptr;
@@ -79,6 +106,14 @@ SDL_Surface* open_screen() {
         SDL_SetError(
             (std::string("cannot open ") + gp2x::kDisplayDevice + ": " + std::strerror(errno))
                 .c_str());
+        return nullptr;
+    }
+    // Past the end of a shorter file or device the mapping would fault at the first frame.
+    if (const std::optional<std::size_t> has = display_bytes(device); has && *has < kDisplayBytes) {
+        close(device);
+        SDL_SetError((std::string(gp2x::kDisplayDevice) + " has " + std::to_string(*has) +
+                      " bytes, the screen needs " + std::to_string(kDisplayBytes))
+                         .c_str());
         return nullptr;
     }
     void* mapped = mmap(nullptr, kDisplayBytes, PROT_READ | PROT_WRITE, MAP_SHARED, device, 0);

@@ -1,9 +1,12 @@
-// The music on the console: the shared module player (base/module_player) renders the module in
-// the console's format (11025 Hz, 16-bit stereo) and the frame loop writes it into /dev/dsp
-// (OSS), keeping the device about four fragments, the handheld's 4096-sample buffer, ahead
-// of the clock; no thread. The device is set up as the console's driver wants it (the fragments
-// before anything is written), opened once and closed at the end. The demo's clock is the wall
-// clock alone, as on the console's SDL port.
+// The music on the console: the shared module player (base/module_player) renders the module at
+// the rate /dev/dsp (OSS) says it plays at, 16-bit stereo, and the frame loop hands the device
+// what it has room for, keeping it about four fragments, the handheld's 4096-sample buffer, ahead
+// of the clock; no thread. The device is opened without waiting and never waited on: a device
+// that is busy, plays slower than it said or not at all costs the sound, never a frame. It is
+// set up as the console's driver wants it (the fragments before anything is written), without
+// asking how full it is (SNDCTL_DSP_GETOSPACE asked too early has crashed the F100's kernel),
+// opened once and closed at the end. The demo's clock is the wall clock alone, as on the
+// console's SDL port.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,9 +34,10 @@ constexpr unsigned long kSpeed = 0xC0045002;
 constexpr int kSigned16LittleEndian = 0x10;
 
 constexpr platform::AudioFormat kFormat = gp2x::kAudio;
-// Fragments of 2^12 bytes, 1024 stereo frames (93 ms); eight of them in the device.
+constexpr int kFrameBytes = 4;  // 16-bit stereo
+// Fragments of 2^12 bytes, 1024 stereo frames (93 ms at 11025 Hz); eight of them in the device.
 constexpr int kFragmentShift = 12;
-constexpr int kFragmentFrames = (1 << kFragmentShift) / 4;
+constexpr int kFragmentFrames = (1 << kFragmentShift) / kFrameBytes;
 constexpr int kDeviceFragments = 8;
 // How far ahead of the clock the device is kept: the handheld's buffer, four fragments.
 constexpr std::int64_t kAheadFrames = kFormat.buffer_samples;
@@ -42,38 +46,57 @@ static_assert(kAheadFrames % kFragmentFrames == 0 &&
 
 ModulePlayer player;
 int device = -1;
-bool playing = false;
-std::int64_t frames_written = 0;
+// What the device said it plays at.
+int rate = kFormat.rate;
+// Whether the player has music left to render.
+bool rendering = false;
+// Sample frames of the music rendered so far, handed to the device or skipped.
+std::int64_t music_frames = 0;
 std::optional<Uint32> clock_start;
+// The latest rendered fragment, and the part of it the device has not taken yet.
 std::int16_t fragment[2 * kFragmentFrames];
+const char* unwritten = nullptr;
+int unwritten_bytes = 0;
+int fragment_bytes = 0;
 
-void set(unsigned long request, int value) {
-    // Only the order matters to the console's driver, which answers with what it does.
+// Asks the device for `value`; it does what it answers, and one that does not answer (a file)
+// takes what is asked.
+int ask(unsigned long request, int value) {
     ioctl(device, request, &value);
+    return value;
 }
 
-// Writes the next fragment of the music; at the module's end, or when the device fails, the
-// music stops.
-void write_fragment() {
+// Renders the next fragment of the music, replacing whatever the device had not taken of the
+// last; at the module's end the music stops.
+void render_fragment() {
     const auto frames = static_cast<int>(player.render(fragment, kFragmentFrames));
-    const auto* bytes = reinterpret_cast<const char*>(fragment);
-    int left = frames * 4;
-    while (left > 0) {
-        const int written = write(device, bytes, static_cast<std::size_t>(left));
-        if (written <= 0) {
-            if (written < 0 && errno == EINTR) {
-                continue;
-            }
-            playing = false;
-            return;
-        }
-        bytes += written;
-        left -= written;
-    }
-    frames_written += frames;
+    music_frames += frames;
+    unwritten = reinterpret_cast<const char*>(fragment);
+    unwritten_bytes = fragment_bytes = frames * kFrameBytes;
     if (frames < kFragmentFrames) {
-        playing = false;
+        rendering = false;
     }
+}
+
+// Hands the device what it has room for of the fragment: true when it took all of it. When the
+// device fails, nothing more is played.
+bool write_unwritten() {
+    while (unwritten_bytes > 0) {
+        const int written = write(device, unwritten, static_cast<std::size_t>(unwritten_bytes));
+        if (written > 0) {
+            unwritten += written;
+            unwritten_bytes -= written;
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else if (written == 0 || errno == EAGAIN) {
+            return false;
+        } else {
+            rendering = false;
+            unwritten_bytes = 0;
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -81,7 +104,7 @@ void write_fragment() {
 namespace gp2x {
 
 void keep_sound_ahead(Uint32 ticks) {
-    if (!playing) {
+    if (!rendering && unwritten_bytes == 0) {
         return;
     }
     // The sound's clock starts at the first frame: the device already holds what is ahead.
@@ -89,10 +112,18 @@ void keep_sound_ahead(Uint32 ticks) {
         clock_start = ticks;
     }
     const std::int64_t due =
-        kAheadFrames +
-        std::int64_t{static_cast<Uint32>(ticks - *clock_start)} * kFormat.rate / 1000;
-    while (playing && frames_written < due) {
-        write_fragment();
+        kAheadFrames + std::int64_t{static_cast<Uint32>(ticks - *clock_start)} * rate / 1000;
+    while (write_unwritten() && rendering && music_frames < due) {
+        render_fragment();
+    }
+    // A device that plays slower than it said fills up and the music falls behind the picture:
+    // once it is a whole buffer late it skips to where it should be. A fragment the device has
+    // taken part of is finished first, so that the device stays on whole sample frames.
+    const bool fragment_begun = unwritten_bytes > 0 && unwritten_bytes < fragment_bytes;
+    if (!fragment_begun && due - music_frames > kAheadFrames) {
+        while (rendering && music_frames < due) {
+            render_fragment();
+        }
     }
 }
 
@@ -105,28 +136,37 @@ bool start() {
     if (!gp2x::display_open()) {
         return true;
     }
-    device = open(gp2x::kSoundDevice, O_WRONLY | O_CLOEXEC);
+    // A device another program holds would make the open wait.
+    device = open(gp2x::kSoundDevice, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (device < 0) {
         std::fprintf(stderr, "zentrova: cannot open audio, running silent: cannot open %s: %s\n",
                      gp2x::kSoundDevice, std::strerror(errno));
         return true;
     }
-    set(kSetFragment, kDeviceFragments << 16 | kFragmentShift);
-    set(kStereo, 1);
-    set(kSetFormat, kSigned16LittleEndian);
-    set(kSpeed, kFormat.rate);
+    ask(kSetFragment, kDeviceFragments << 16 | kFragmentShift);
+    const int stereo = ask(kStereo, 1);
+    const int format = ask(kSetFormat, kSigned16LittleEndian);
+    rate = ask(kSpeed, kFormat.rate);
+    if (stereo != 1 || format != kSigned16LittleEndian) {
+        std::fprintf(stderr,
+                     "zentrova: cannot open audio, running silent: %s plays %s in format 0x%x, "
+                     "not 16-bit little-endian stereo\n",
+                     gp2x::kSoundDevice, stereo == 1 ? "stereo" : "mono", format);
+        return true;
+    }
 
-    playing = open_demo_music(player, kFormat.rate);
+    rendering = open_demo_music(player, rate, gp2x::kMaxModuleBytes);
     // The music starts now: the device gets its first fragments at once.
-    while (playing && frames_written < kAheadFrames) {
-        write_fragment();
+    while (write_unwritten() && rendering && music_frames < kAheadFrames) {
+        render_fragment();
     }
     return true;
 }
 
 // Nothing more is written; what the device holds plays out.
 void stop() {
-    playing = false;
+    rendering = false;
+    unwritten_bytes = 0;
     player.close();
 }
 

@@ -32,4 +32,19 @@ TEST(ModulePlayer, OpensAgainWithTheSameSound) {
     EXPECT_EQ(first_second(second), once);
 }
 
+// A sound device may answer any rate (the console's OSS answers what it plays at): one libmikmod
+// cannot mix at is refused, and nothing is rendered.
+TEST(ModulePlayer, RefusesRatesItCannotMixAt) {
+    for (const int rate : {0, -11025, 65536, 192000}) {
+        ModulePlayer player;
+        std::string reason;
+        EXPECT_EQ(player.open(ZENTROVA_SOURCE_DIR "/data/zentrova.xm", rate, reason),
+                  ModulePlayer::Opened::PlayerFailed)
+            << rate;
+        EXPECT_EQ(reason, "cannot mix at " + std::to_string(rate) + " Hz");
+        std::int16_t samples[2 * 16];
+        EXPECT_EQ(player.render(samples, 16), 0) << rate;
+    }
+}
+
 }  // namespace

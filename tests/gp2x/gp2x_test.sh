@@ -4,7 +4,7 @@
 # 153,600 bytes, /dev/dsp a file that collects the sound, /dev/GPIO a file of button words read
 # in turn (or FIFOs, for the picture harness). qemu-user does not redirect chdir or execve: the
 # hand-off to the menu is checked in the -strace log.
-#   gp2x_test.sh MODE TREE FRAME_DRIVER CAPTURE EMULATOR...
+#   gp2x_test.sh MODE TREE FRAME_DRIVER SOUND_DEVICE CAPTURE EMULATOR...
 # Modes:
 #   instruction_set  the disassembly of both programs has no ARMv5-or-later instruction, no Thumb
 #                    code and no EABI system call, and the .gpe is the stripped program
@@ -22,17 +22,31 @@
 #   no_dsp           without /dev/dsp: a warning, nothing played, the frames (10 fps) unchanged
 #   no_gpio          without /dev/GPIO: the demo runs to its end and the menu
 #   no_fb0           without /dev/fb0: one line naming it, nothing played, the menu
+#   small_fb0        a /dev/fb0 of half the screen: one line naming it with the size it has and
+#                    needs, nothing played, the menu
 #   no_picture       data/present.bmp missing: a warning, the demo runs to its end and the menu
 #   no_module        data/zentrova.xm missing: a warning, nothing played, the demo runs to its end
+#   big_module       data/zentrova.xm of 40 MB, more than the console holds: a warning, nothing
+#                    played, the heap small, the demo runs to its end
+#   waiting_devices  a /dev/dsp held by another program and a /dev/GPIO that waits (FIFOs with
+#                    nothing at their other end, whose open waits): a warning for the sound,
+#                    nothing played, the demo runs to its end
+#   dsp_stalls       a /dev/dsp that answers 8000 Hz to the 11025 asked and then plays nothing
+#                    (gp2x-sound-device): the demo runs all its frames (10 a second) to its end,
+#                    and the 32 KB the device holds are the capture's music at 8000 Hz
+#   dsp_slow         the shipped program in real time with a /dev/dsp that says it plays at
+#                    11025 Hz and plays at 8000: it ends on time (within 10 s, for a busy
+#                    machine), showing frames throughout (at least one a second on average)
 #   menu_signals     the menu starts in /usr/gp2x with no signal blocked or ignored, after the
-#                    demo's own end (Start) and after each fatal signal that qemu can show (it
-#                    never blocks SIGSEGV or SIGBUS itself): in a mount namespace of the test's
+#                    demo's own end (Start) and after each signal whose default ends a process
+#                    that qemu can show (it never blocks SIGSEGV or SIGBUS itself, and takes
+#                    some real-time ones for its own): in a mount namespace of the test's
 #                    own (skipped where none can be made), /usr has a stand-in for the menu laid
 #                    over it, as qemu execs the menu's path on this machine
 # Run from the project root.
 set -euo pipefail
-mode=$1 tree=$2 frame_driver=$3 capture=$4
-shift 4
+mode=$1 tree=$2 frame_driver=$3 sound_device=$4 capture=$5
+shift 5
 emulator=("$@")
 source "$(dirname "$0")/../support/test_script.sh"
 demo_end=$(timeline_value "$capture" demo_end)
@@ -170,13 +184,23 @@ no_dsp)
     strace_check "$work/strace.txt" silent
     strace_check "$work/strace.txt" menu
     ;;
-no_gpio | no_picture | no_module)
+no_gpio | no_picture | no_module | big_module | waiting_devices)
     make_root "$work/root"
     from=.
     case $mode in
     no_gpio) rm "$work/root/dev/GPIO" ;;
     no_picture) data_without present.bmp && from="$work/run" ;;
     no_module) data_without zentrova.xm && from="$work/run" ;;
+    big_module)
+        # The demo's own module, grown to 40 MB (a sparse file).
+        data_without zentrova.xm && from="$work/run"
+        cp data/zentrova.xm "$work/run/data/zentrova.xm"
+        truncate -s 40M "$work/run/data/zentrova.xm"
+        ;;
+    waiting_devices)
+        rm "$work/root/dev/dsp" "$work/root/dev/GPIO"
+        mkfifo "$work/root/dev/dsp" "$work/root/dev/GPIO"
+        ;;
     esac
     clock_file 10 >"$work/root/dev/zentrova-clock"
     (cd "$from" && run "$work/root" "$work/strace.txt" "$clocked")
@@ -187,7 +211,7 @@ no_gpio | no_picture | no_module)
     case $mode in
     no_gpio)
         [[ $(warnings) -eq 0 ]] || fail "the demo warned"
-        grep -q 'open("/dev/GPIO",O_RDONLY) = -1' "$work/strace.txt" || fail "/dev/GPIO was there"
+        grep -q 'open("/dev/GPIO",O_RDONLY|O_NONBLOCK) = -1' "$work/strace.txt" || fail "/dev/GPIO was there"
         ;;
     no_picture)
         [[ $(warnings) -eq 1 ]] || fail "not one warning"
@@ -197,6 +221,20 @@ no_gpio | no_picture | no_module)
         [[ $(warnings) -eq 1 ]] || fail "not one warning"
         grep -q "^zentrova: cannot load data/zentrova.xm, running silent: " "$work/out.txt" ||
             fail "no warning for the module"
+        strace_check "$work/strace.txt" silent
+        ;;
+    big_module)
+        [[ $(warnings) -eq 1 ]] || fail "not one warning"
+        grep -q "^zentrova: cannot load data/zentrova.xm, running silent: 41943040 bytes, more than the " \
+            "$work/out.txt" || fail "no warning for the module's size"
+        strace_check "$work/strace.txt" silent
+        # A program gets about 23 MB on the console.
+        strace_check "$work/strace.txt" heap 23
+        ;;
+    waiting_devices)
+        [[ $(warnings) -eq 1 ]] || fail "not one warning"
+        grep -q "^zentrova: cannot open audio, running silent: cannot open /dev/dsp: " "$work/out.txt" ||
+            fail "no warning for the sound device"
         strace_check "$work/strace.txt" silent
         ;;
     esac
@@ -227,7 +265,10 @@ MENU
     }
     wrong=()
     expected="menu: SigBlk: 0000000000000000 SigIgn: 0000000000000000 in /usr/gp2x"
-    for ending in Start ABRT FPE ILL; do
+    # The crashes, then the rest whose default ends a process: a hang-up, a broken pipe, the
+    # user's, the alarms, the limits, a bad call, a trap, a real-time one.
+    for ending in Start ABRT FPE ILL HUP QUIT TRAP USR1 USR2 PIPE ALRM STKFLT XCPU XFSZ VTALRM \
+        PROF IO PWR SYS RTMIN+2; do
         rm -rf "$work/root"
         make_root "$work/root"
         status=0
@@ -245,6 +286,19 @@ MENU
             demo_pid=$!  # the test script's clean-up ends it if the test fails
             exec {buttons}>"$work/root/dev/GPIO"
             kill -s "$ending" "$demo_pid"
+            # A program the signal did not end waits on its buttons for ever.
+            running() {
+                local state
+                state=$(cut -d' ' -f3 "/proc/$demo_pid/stat" 2>/dev/null) && [[ $state != Z ]]
+            }
+            for ((waited = 0; waited < 600; ++waited)); do
+                running || break
+                sleep 0.1
+            done
+            if running; then
+                kill -s KILL "$demo_pid" 2>/dev/null || true
+                wrong+=("$ending did not end the run within a minute")
+            fi
             wait "$demo_pid" || status=$?
             exec {buttons}>&-
         fi
@@ -259,14 +313,57 @@ MENU
     done
     [[ ${#wrong[@]} -eq 0 ]] || fail "$(printf '%s; ' "${wrong[@]}")"
     ;;
-no_fb0)
+dsp_stalls)
+    make_root "$work/root"
+    clock_file 10 >"$work/root/dev/zentrova-clock"
+    status=0
+    timeout 600 "$sound_device" "$work/root/dev/dsp" 8000 0 "$work/played.raw" -- \
+        "${emulator[@]}" -L "$work/root" -D "$work/strace.txt" -strace "$clocked" \
+        >"$work/out.txt" 2>&1 || status=$?
+    cat "$work/out.txt"
+    [[ $status -eq 0 ]] || fail "the run ended with status $status"
+    [[ $(warnings) -eq 0 ]] || fail "the demo warned"
+    grep -qx "SNDCTL_DSP_SPEED 11025: 8000" "$work/out.txt" || fail "the device was not asked its rate"
+    frames=$(strace_check "$work/strace.txt" frames)
+    scheduled=$(($(stat -c %s "$work/root/dev/zentrova-clock") / 4 - 1))
+    [[ $frames -eq $scheduled ]] || fail "$frames frames of the $scheduled to the demo's end"
+    strace_check "$work/strace.txt" menu
+    [[ $(stat -c %s "$work/played.raw") -eq 32768 ]] || fail "the device does not hold 32 KB"
+    "$capture" --wav "$work/capture.wav" --rate 8000 >/dev/null
+    python3 "$here/sound_check.py" --held "$work/played.raw" "$work/capture.wav"
+    echo "the demo ran all its $frames frames (10 a second) beside a device that plays nothing"
+    ;;
+dsp_slow)
+    make_root "$work/root"
+    status=0
+    timeout 600 "$sound_device" "$work/root/dev/dsp" asked 8000 "$work/played.raw" -- \
+        "${emulator[@]}" -L "$work/root" -D "$work/strace.txt" -strace "$gpe" \
+        >"$work/out.txt" 2>&1 || status=$?
+    cat "$work/out.txt"
+    [[ $status -eq 0 ]] || fail "the run ended with status $status"
+    [[ $(warnings) -eq 0 ]] || fail "the demo warned"
+    ran=$(sed -n 's/^the program ended \([0-9.]*\) s after its first sound$/\1/p' "$work/out.txt")
+    [[ -n $ran ]] || fail "the device heard nothing"
+    frames=$(strace_check "$work/strace.txt" frames)
+    echo "$frames frames in $ran s"
+    python3 -c 'import sys; sys.exit(float(sys.argv[1]) * 1000 > int(sys.argv[2]) + 10000)' \
+        "$ran" "$demo_end" || fail "the demo ended $ran s after its first sound, not on time"
+    [[ $frames -ge $((demo_end / 1000)) ]] || fail "$frames frames in $ran s"
+    strace_check "$work/strace.txt" menu
+    ;;
+no_fb0 | small_fb0)
     make_root "$work/root"
     rm "$work/root/dev/fb0"
+    [[ $mode == no_fb0 ]] || head -c 76800 /dev/zero >"$work/root/dev/fb0"
     status=0
     "${emulator[@]}" -L "$work/root" -D "$work/strace.txt" -strace "$gpe" >"$work/out.txt" 2>&1 || status=$?
     cat "$work/out.txt"
-    [[ $(wc -l <"$work/out.txt") -eq 1 ]] || fail "not one line on stderr"
+    [[ $(wc -l <"$work/out.txt") -eq 1 ]] || fail "not one line on stderr (status $status)"
     grep -q "/dev/fb0" "$work/out.txt" || fail "the line does not name /dev/fb0"
+    if [[ $mode == small_fb0 ]]; then
+        grep -q "76800 bytes, the screen needs 153600" "$work/out.txt" ||
+            fail "the line does not say the size /dev/fb0 has and needs"
+    fi
     strace_check "$work/strace.txt" silent
     strace_check "$work/strace.txt" menu
     ;;

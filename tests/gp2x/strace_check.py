@@ -11,9 +11,11 @@
                                       run wrote no more sound, read the clock at most once (the
                                       frame's) and went on to the menu
     strace_check.py LOG silent        /dev/dsp was never written (not opened, or nothing played)
-    strace_check.py LOG blocking      each file opened with O_NONBLOCK (the data files: so that a
-                                      FIFO cannot hold the open) is made blocking again before
-                                      it is read
+    strace_check.py LOG blocking      each file opened for reading with O_NONBLOCK (the data
+                                      files and /dev/GPIO: so that a FIFO or a busy device cannot
+                                      hold the open) is made blocking again before it is read;
+                                      /dev/dsp is opened with O_NONBLOCK and never made blocking
+    strace_check.py LOG heap MB       the heap (brk) never grew past MB megabytes
     strace_check.py LOG frames        prints the number of frames: the clock's readings after
                                       the clock base (gettimeofday, or the harness's clock file)
 """
@@ -85,7 +87,7 @@ def check_menu(log_calls):
     if not log_calls[last_exec][1].startswith(f'{MENU},{{{MENU},NULL}}'):
         sys.exit(f"FAIL: the last exec is execve({log_calls[last_exec][1]})")
     between = {c[0] for c in log_calls[last_chdir + 1:last_exec]}
-    if not between <= {"sigaction", "sigprocmask"} or last_chdir > last_exec:
+    if not between <= {"sigaction", "sigprocmask", "rt_sigprocmask"} or last_chdir > last_exec:
         sys.exit(f"FAIL: between the chdir and the exec: {sorted(between)}")
     after = {c[0] for c in log_calls[last_exec + 1:]}
     if not after <= {"close", "exit"}:
@@ -117,9 +119,19 @@ def check_silent(log_calls):
 
 
 def check_blocking(log_calls):
+    dsp = [i for i, (n, a, _) in enumerate(log_calls) if n == "open" and a.startswith('"/dev/dsp"')]
+    if not dsp or "O_NONBLOCK" not in log_calls[dsp[0]][1]:
+        sys.exit("FAIL: /dev/dsp was not opened with O_NONBLOCK")
+    fd = log_calls[dsp[0]][2]
+    for name, arguments, _ in log_calls[dsp[0] + 1:]:
+        if name == "close" and arguments == fd:
+            break
+        if name == "fcntl" and arguments.startswith(f"{fd},F_SETFL,") and "O_NONBLOCK" not in arguments:
+            sys.exit("FAIL: /dev/dsp was made blocking")
     opened = 0
     for i, (name, arguments, result) in enumerate(log_calls):
-        if name != "open" or "O_NONBLOCK" not in arguments or not re.fullmatch(r"\d+", result):
+        if (name != "open" or "O_NONBLOCK" not in arguments or "O_RDONLY" not in arguments
+                or not re.fullmatch(r"\d+", result)):
             continue
         opened += 1
         path = arguments.split(",")[0]
@@ -136,7 +148,17 @@ def check_blocking(log_calls):
             sys.exit(f"FAIL: {path} was never made blocking")
     if not opened:
         sys.exit("FAIL: no file was opened with O_NONBLOCK")
-    print(f"the {opened} files opened with O_NONBLOCK were made blocking before being read")
+    print(f"the {opened} files opened with O_NONBLOCK were made blocking before being read;"
+          " /dev/dsp stays non-blocking")
+
+
+def check_heap(log_calls, megabytes):
+    start = next(int(r, 16) for n, a, r in log_calls if n == "brk" and a == "NULL")
+    top = max(int(r, 16) for n, _, r in log_calls if n == "brk")
+    grown = (top - start) / (1 << 20)
+    if grown > megabytes:
+        sys.exit(f"FAIL: the heap grew to {grown:.1f} MB, past {megabytes} MB")
+    print(f"the heap grew to {grown:.1f} MB")
 
 
 def main():
@@ -152,6 +174,8 @@ def main():
         check_silent(log_calls)
     elif mode == "blocking":
         check_blocking(log_calls)
+    elif mode == "heap":
+        check_heap(log_calls, float(sys.argv[3]))
     elif mode == "frames":
         clock = fd_of(log_calls, "/dev/zentrova-clock")
         if clock is None:

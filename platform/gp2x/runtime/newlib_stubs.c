@@ -56,12 +56,18 @@ _Static_assert(F_GETFD == LINUX_F_GETFD && F_SETFD == LINUX_F_SETFD && F_GETFL =
 #define LINUX_SIG_DFL ((void (*)(int))0)
 #define LINUX_SIG_IGN ((void (*)(int))1)
 #define LINUX_SIGINT 2
-#define LINUX_SIGILL 4
-#define LINUX_SIGABRT 6
-#define LINUX_SIGBUS 7
-#define LINUX_SIGFPE 8
-#define LINUX_SIGSEGV 11
+#define LINUX_SIGKILL 9
 #define LINUX_SIGTERM 15
+#define LINUX_SIGCHLD 17
+#define LINUX_SIGCONT 18
+#define LINUX_SIGSTOP 19
+#define LINUX_SIGTSTP 20
+#define LINUX_SIGTTIN 21
+#define LINUX_SIGTTOU 22
+#define LINUX_SIGURG 23
+#define LINUX_SIGWINCH 28
+/* The kernel's signals are 1 to 64: the classic ones, then the real-time ones. */
+#define LINUX_SIGNALS 64
 
 /* The kernel's struct old_sigaction (asm-arm/signal.h). */
 struct linux_old_sigaction {
@@ -420,12 +426,12 @@ int chdir(const char* path) {
 
 int _execve(const char* path, char* const argv[], char* const envp[]) {
     exec_tried = 1;
-    /* Ignored and blocked signals would stay so in the new program; from the fatal-signal
-     * handler the caught one is blocked. */
+    /* Ignored and blocked signals would stay so in the new program; from the handler of an
+     * ending signal the caught one is blocked. */
     set_signal(LINUX_SIGINT, LINUX_SIG_DFL);
     set_signal(LINUX_SIGTERM, LINUX_SIG_DFL);
-    const unsigned long no_signals = 0;
-    OABI_CALL3(OABI_SIGPROCMASK, LINUX_SIG_SETMASK, &no_signals, 0);
+    const unsigned long no_signals[LINUX_SIGNALS / 32] = {0};
+    OABI_CALL4(OABI_RT_SIGPROCMASK, LINUX_SIG_SETMASK, no_signals, 0, sizeof no_signals);
     return (int)result(OABI_CALL3(OABI_EXECVE, path, argv, envp));
 }
 
@@ -491,18 +497,40 @@ __attribute__((noreturn)) void _exit(int status) {
     }
 }
 
-static void fatal_signal(int signal) {
-    (void)signal;
+/* A signal that would end the program (a crash, abort(), a hang-up, an alarm, a broken pipe,
+ * one of the user's): the console gets its menu instead. */
+static void ending_signal(int signal) {
     gp2x_exec_menu();
     OABI_CALL1(OABI_EXIT, 128 + signal);
+}
+
+/* Whether a signal left at its default ends the process: all do but these, which are ignored
+ * or stop it; SIGKILL cannot be caught, and SIGINT and SIGTERM are ignored on purpose. */
+static int ends_the_process(int signal) {
+    switch (signal) {
+        case LINUX_SIGINT:
+        case LINUX_SIGKILL:
+        case LINUX_SIGTERM:
+        case LINUX_SIGCHLD:
+        case LINUX_SIGCONT:
+        case LINUX_SIGSTOP:
+        case LINUX_SIGTSTP:
+        case LINUX_SIGTTIN:
+        case LINUX_SIGTTOU:
+        case LINUX_SIGURG:
+        case LINUX_SIGWINCH:
+            return 0;
+        default:
+            return 1;
+    }
 }
 
 void gp2x_guard_signals(void) {
     set_signal(LINUX_SIGINT, LINUX_SIG_IGN);
     set_signal(LINUX_SIGTERM, LINUX_SIG_IGN);
-    static const int kFatal[] = {LINUX_SIGILL, LINUX_SIGABRT, LINUX_SIGBUS, LINUX_SIGFPE,
-                                 LINUX_SIGSEGV};
-    for (unsigned i = 0; i < sizeof kFatal / sizeof kFatal[0]; ++i) {
-        set_signal(kFatal[i], fatal_signal);
+    for (int signal = 1; signal <= LINUX_SIGNALS; ++signal) {
+        if (ends_the_process(signal)) {
+            set_signal(signal, ending_signal);
+        }
     }
 }

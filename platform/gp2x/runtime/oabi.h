@@ -23,10 +23,10 @@
 #define OABI_FCNTL 55
 #define OABI_GETTIMEOFDAY 78
 #define OABI_MUNMAP 91
-#define OABI_STAT 106        /* the "new" stat: the kernel's own struct stat */
-#define OABI_FSTAT 108       /* likewise */
-#define OABI_SIGPROCMASK 126 /* the old one: a one-word mask */
-#define OABI_MMAP2 192       /* its offset in 4096-byte pages */
+#define OABI_STAT 106           /* the "new" stat: the kernel's own struct stat */
+#define OABI_FSTAT 108          /* likewise */
+#define OABI_RT_SIGPROCMASK 175 /* the mask of all 64 signals, its size given */
+#define OABI_MMAP2 192          /* its offset in 4096-byte pages */
 
 /* The last number of the 2.4.25 table (tkill). */
 #define OABI_LAST_NUMBER 238
@@ -79,6 +79,20 @@
                          : [swi] "i"(0x900000 + (number)), "r"(oabi_r1), "r"(oabi_r2) \
                          : "memory");                                                 \
         oabi_r0;                                                                      \
+    })
+#define OABI_CALL4(number, a, b, c, d)                                                 \
+    __extension__({                                                                    \
+        OABI_IN_TABLE(number);                                                         \
+        register long oabi_r0 __asm__("r0") = (long)(a);                               \
+        register long oabi_r1 __asm__("r1") = (long)(b);                               \
+        register long oabi_r2 __asm__("r2") = (long)(c);                               \
+        register long oabi_r3 __asm__("r3") = (long)(d);                               \
+        __asm__ volatile("swi %[swi]"                                                  \
+                         : "+r"(oabi_r0)                                               \
+                         : [swi] "i"(0x900000 + (number)), "r"(oabi_r1), "r"(oabi_r2), \
+                           "r"(oabi_r3)                                                \
+                         : "memory");                                                  \
+        oabi_r0;                                                                       \
     })
 #define OABI_CALL6(number, a, b, c, d, e, f)                                           \
     __extension__({                                                                    \
