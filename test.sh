@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds everything with AddressSanitizer and UBSan, and runs the
 # tests through ctest. The other trees are built only when a selected test needs them: each
-# cross-built architecture (arm64, armel, gp2x: scripts/architectures.txt), with its release
-# archive where it is Debian's, for the tests labelled with its name (they run its programs
-# under qemu-user and compare them with the native ones), the PortMaster zip and its
-# architectures' trees for those labelled portmaster, the web page for those labelled
-# web (headless Chromium), a plain demo for the valgrind run, the fuzz targets (clang's
+# cross-built architecture (arm64, armhf, armel, gp2x: scripts/architectures.txt), with its
+# release archive where it is Debian's and released, for the tests labelled with its name (they
+# run its programs under qemu-user and compare them with the native ones), the PortMaster zip and
+# its architectures' trees for those labelled portmaster, the web page for those labelled web
+# (headless Chromium), a plain demo for the valgrind run, the fuzz targets (clang's
 # libFuzzer) for those labelled fuzz.
 # Arguments go to ctest, e.g. -L unit.
 set -euo pipefail
@@ -19,8 +19,9 @@ selected=$(ctest --preset sanitized --show-only=json-v1 "$@")
 for arch in $(scripts/arch_info.sh --cross); do
     if grep -q "\"$arch\"" <<<"$selected"; then
         ./scripts/arch_build.sh "$arch"
-        # The tests of a Debian architecture also run its release archive.
-        if grep -qx "$arch" <(scripts/arch_info.sh --debian); then
+        # The tests of a released Debian architecture also run its release archive.
+        eval "$(scripts/arch_info.sh "$arch")"
+        if ((!arch_bare && arch_released)); then
             ./scripts/bundle.sh "$arch" "build/$arch/dist"
         fi
     fi

@@ -4,6 +4,7 @@
 #   scripts/arch_info.sh --cross    those other than this machine's own (the cross-built ones)
 #   scripts/arch_info.sh --debian   the cross-built ones that are Debian's architectures (built
 #                                   against a sysroot of Debian's libraries, not on a bare runtime)
+#   scripts/arch_info.sh --released those whose builds are released, the ones with an archive name
 #   scripts/arch_info.sh ARCH       its facts as shell assignments (arch_platform=desktop ...),
 #                                   for `eval` in a script and a regular expression in CMake
 # The GNU triplet, the multiarch folder and the emulator follow from the Debian name through
@@ -22,20 +23,27 @@ case ${1:-} in
 --debian)
     awk '!/^#/ && NF == 3 {print $1}' "$list" | grep -vx "$(dpkg --print-architecture)" || true
     ;;
+--released)
+    awk '!/^#/ && NF && $3 != "-" {print $1}' "$list"
+    ;;
 -*)
-    echo "usage: arch_info.sh [--cross | --debian | ARCH]" >&2
+    echo "usage: arch_info.sh [--cross | --debian | --released | ARCH]" >&2
     exit 2
     ;;
 *)
     arch=$1
     read -r platform archive_name bare_type bare_cpu < <(awk -v a="$arch" '!/^#/ && $1 == a {print $2, $3, $4, $5}' "$list") ||
         { echo "arch_info: $arch is not in $list" >&2; exit 1; }
+    # A build that is tested and not released has no archive and so no archive name.
+    released=1
+    [[ $archive_name != - ]] || archive_name="" released=0
     if [[ -n "$bare_type" ]]; then
         # A machine Debian has no architecture for: a bare-metal compiler with newlib, no sysroot.
         # arch_qemu is a command line, quoted for eval.
         cat <<INFO
 arch_platform=$platform
 arch_archive_name=$archive_name
+arch_released=$released
 arch_gnu_type=$bare_type
 arch_multiarch=
 arch_qemu='qemu-${bare_type%%-*} -cpu $bare_cpu'
@@ -55,6 +63,7 @@ INFO
     cat <<INFO
 arch_platform=$platform
 arch_archive_name=$archive_name
+arch_released=$released
 arch_gnu_type=$gnu_type
 arch_multiarch=$(fact DEB_HOST_MULTIARCH)
 arch_qemu=qemu-$(fact DEB_HOST_GNU_CPU)

@@ -19,6 +19,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 arch=$1
 dist=$(realpath -m "$2")
 eval "$("$root/scripts/arch_info.sh" "$arch")"
+((arch_released)) ||
+    { echo "bundle: $arch is built for its tests, not released: it has no archive name in scripts/architectures.txt" >&2; exit 1; }
 if ((arch_bare)); then
     # A console's own archive, a zip of one folder to copy to its SD card.
     exec "$root/scripts/bundle_console.sh" "$arch" "$dist"

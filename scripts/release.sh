@@ -5,7 +5,8 @@ usage() {
 Usage: scripts/release.sh [--check]
 Makes dist/ with every download of the demo, for the version in CMakeLists.txt
 (scripts/version.sh):
-  zentrova-VERSION-linux-NAME.tar.gz     the demo for each Linux machine of scripts/architectures.txt
+  zentrova-VERSION-linux-NAME.tar.gz     the desktop demo for each Linux machine of
+                                         scripts/architectures.txt that has an archive name
   zentrova-VERSION-gp2x.zip              for the GP2X console itself (F100/F200): its folder
                                          goes on the SD card (scripts/bundle_console.sh)
   zentrova-VERSION-portmaster.zip        for today's Linux handhelds through PortMaster, aarch64
@@ -82,7 +83,7 @@ step() {
 
 bundles() {
     local arch
-    for arch in $(scripts/arch_info.sh); do
+    for arch in $(scripts/arch_info.sh --released); do
         ./scripts/bundle.sh "$arch" "$stage"
     done
 }

@@ -134,7 +134,7 @@ void on_writable(pa_stream* stream, std::size_t bytes, void*) {
     player.frames_to_skip = 0;
     while (bytes >= kBytesPerFrame) {
         void* data = nullptr;
-        std::size_t size = std::min(bytes, kChunkFrames * kBytesPerFrame);
+        std::size_t size = std::min<std::size_t>(bytes, kChunkFrames * kBytesPerFrame);
         if (pa_stream_begin_write(stream, &data, &size) < 0) {
             return;
         }

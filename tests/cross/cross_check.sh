@@ -2,8 +2,8 @@
 # Runs a cross-built tree under qemu-user and checks it against the native build:
 #   cross_check.sh MODE TREE EMULATOR SYSROOT ARCHIVE NATIVE_CAPTURE COMPARE_FRAMES WAV_EXTRA_JUMPS
 # EMULATOR is the qemu-user program (qemu-arm, qemu-aarch64), ARCHIVE the tree's release
-# archive. Modes: table, whole_capture, data_reproduced, music, release_run. Run from the
-# project root.
+# archive (- for a build that is not released). Modes: table, whole_capture, data_reproduced,
+# music, release_run, demo_run. Run from the project root.
 set -euo pipefail
 mode=$1 tree=$2 emulator=$3 sysroot=$4 archive=$5 native_capture=$6 compare_frames=$7
 wav_extra_jumps=$8
@@ -39,20 +39,31 @@ music)
     "$native_capture" --wav "$work/native.wav"
     "$wav_extra_jumps" "$work/cross.wav" "$work/native.wav" 64
     ;;
-release_run)
-    # Unpacked away from the source tree and run with nothing but the C library besides what
-    # the archive brings, through the whole demo: it ends by itself and the hand-off to the
-    # device's menu fails here (the desktop has none), which leaves status 0.
-    mkdir "$work/unpacked"
-    tar -xzf "$archive" -C "$work/unpacked"
-    folders=("$work"/unpacked/*)
-    [[ ${#folders[@]} -eq 1 ]] ||
-        { echo "the archive holds ${#folders[@]} entries at its top, not one folder"; exit 1; }
-    # SDL's disk audio driver records what the music played.
+release_run | demo_run)
+    if [[ $mode == release_run ]]; then
+        # Unpacked away from the source tree and run with nothing but the C library besides
+        # what the archive brings.
+        mkdir "$work/unpacked"
+        tar -xzf "$archive" -C "$work/unpacked"
+        folders=("$work"/unpacked/*)
+        [[ ${#folders[@]} -eq 1 ]] ||
+            { echo "the archive holds ${#folders[@]} entries at its top, not one folder"; exit 1; }
+        where=/
+        run=(env ZENTROVA_EMULATOR="$emulator -L '${sysroot//\'/\'\\\'\'}-libc'"
+            "${folders[0]}/zentrova.sh")
+    else
+        # A build that is not released, the console's SDL port: its demo from the tree, on the
+        # sysroot's libraries, from the project root, whose data/ it reads as the console's
+        # launcher has it.
+        where=$PWD
+        run=("${qemu[@]}" "$tree/zentrova")
+    fi
+    # Through the whole demo: it ends by itself, and where it then hands off to the device's
+    # menu that fails here (this machine has none), which leaves status 0. SDL's disk audio
+    # driver records what the music played.
     status=0
-    (cd / && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
-        ZENTROVA_EMULATOR="$emulator -L '${sysroot//\'/\'\\\'\'}-libc'" \
-        "${folders[0]}/zentrova.sh" >"$work/out.txt" 2>&1) || status=$?
+    (cd "$where" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
+        "${run[@]}" >"$work/out.txt" 2>&1) || status=$?
     cat "$work/out.txt"
     [[ $status -eq 0 ]] || { echo "the demo ended with status $status"; exit 1; }
     if grep -q "zentrova:" "$work/out.txt"; then
@@ -61,7 +72,7 @@ release_run)
     fi
     sound_bytes=$(tr -d '\0' <"$work/sound.raw" | wc -c)
     [[ $sound_bytes -gt 0 ]] || { echo "the device heard only silence"; exit 1; }
-    echo "release archive: the whole demo ran from $work with status 0, the music heard"
+    echo "$mode: the whole demo ran with status 0, the music heard"
     ;;
 *)
     echo "unknown mode $mode" >&2

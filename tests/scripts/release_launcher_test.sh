@@ -9,7 +9,7 @@ set -euo pipefail
 launcher=$(realpath "$1")
 source "$(dirname "$0")/../support/test_script.sh"
 
-release="$work/it's a \"release\" été/zentrova-1.0.0-linux-armel"
+release="$work/it's a \"release\" été/zentrova-1.0.0-linux-armhf"
 mkdir -p "$release/data" "$work/links" "$work/elsewhere" "$work/my emulator"
 cp "$launcher" "$release/zentrova.sh"
 cat >"$release/zentrova" <<'DEMO'
@@ -28,7 +28,7 @@ chmod +x "$release/zentrova.sh" "$release/zentrova" "$work/my emulator/run"
 ln -s "$release/zentrova.sh" "$work/links/zentrova"
 ln -s "$release/zentrova.sh" "$work/links/play"
 ln -s ../links/play "$work/elsewhere/chained"
-ln -s "../it's a \"release\" été/zentrova-1.0.0-linux-armel/zentrova.sh" "$work/links/relative"
+ln -s "../it's a \"release\" été/zentrova-1.0.0-linux-armhf/zentrova.sh" "$work/links/relative"
 
 expected="demo in $release"
 # Each case: the folder to start from, then the command.
