@@ -379,7 +379,7 @@ def current(old):
             for line in listing:
                 name, arch, version = line.split()
                 in_sysroots[(name, arch)] = version
-    now = {}
+    now, unmade = {}, set()
     for artefact, entries in old.items():
         now[artefact] = {}
         for (name, arch), version in entries.items():
@@ -387,9 +387,15 @@ def current(old):
                 now[artefact][(name, arch)] = version
             elif (name, arch) in in_sysroots:
                 now[artefact][(name, arch)] = in_sysroots[(name, arch)]
+            elif arch not in (HOST_ARCH, "all") and not os.path.isdir(os.path.join(BUILD, f"{arch}-sysroot")):
+                # Its sysroot is made during the build, from the archive as it is then.
+                now[artefact][(name, arch)] = version
+                unmade.add(arch)
             else:
                 for _, _, installed in packages.host_versions({f"{name}:{arch}"}):
                     now[artefact][(name, arch)] = installed
+    for arch in sorted(unmade):
+        print(f"buildinfo: no {arch} sysroot yet: its packages are compared once it is made")
     return now
 
 

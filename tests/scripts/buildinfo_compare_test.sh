@@ -40,11 +40,12 @@ expect() { # expect STATUS OUTPUT_FILE LINE...: the exit status and exactly thes
     [[ $(cat "$output.status") == "$status" ]] || fail "exit $(cat "$output.status"), not $status: $(cat "$output")"
     diff <((($#)) && printf "%s\n" "$@") <(tail -n +2 "$output") || fail "other lines than expected (above)"
 }
-compare() { # compare NAME ARGUMENTS...
+script=$buildinfo
+compare() { # compare NAME ARGUMENTS...: with $script
     local name=$1
     shift
     set +e
-    "$buildinfo" "$@" >"$work/$name" 2>&1
+    "$script" "$@" >"$work/$name" 2>&1
     echo $? >"$work/$name.status"
     set -e
 }
@@ -62,11 +63,33 @@ expect 1 "$work/moved" \
     "  zlib1g arm64: absent -> 1:1.2.13.dfsg-1 (zentrova-1.0.0-web.zip)"
 head -n 1 "$work/moved" | grep -q "5 differences" || fail "no count: $(head -n 1 "$work/moved")"
 
-# Before a build: this machine has bash and dpkg as recorded, the planted dpkg differs.
-compare now check "$work/new.buildinfo"
+# Before a build, against this machine and a project's sysroots (a copy of the script finds them
+# beside it): bash as recorded; dpkg planted; SDL 2 moved in the arm64 sysroot; armel's sysroot
+# not made yet, so its packages wait for the build.
+project="$work/project"
+mkdir -p "$project/scripts" "$project/build/arm64-sysroot"
+cp "$buildinfo" "$project/scripts/"
+script="$project/scripts/buildinfo.py"
+echo "libsdl2-2.0-0 arm64 2.26.5+dfsg-2" >"$project/build/arm64-sysroot/.zentrova-packages"
+echo "libsdl2-2.0-0: /usr/lib/aarch64-linux-gnu/libSDL2-2.0.so.0" >"$project/build/arm64-sysroot/.zentrova-files"
+cat >"$work/now.buildinfo" <<RECORD
+Compilers:
+ g++ (Debian 12.2.0-14) 12.2.0
+
+Artefact: zentrova-1.0.0-linux-arm64.tar.gz
+Packages:
+ bash $arch $(version_of bash)
+ dpkg $arch 0.1-planted
+ libc6 armel 2.36-9
+ libsdl2-2.0-0 arm64 2.26.5+dfsg-1
+RECORD
+compare now.full check "$work/now.buildinfo"
+mv "$work/now.full.status" "$work/now.status"
+grep -v "^buildinfo: no armel sysroot yet" "$work/now.full" >"$work/now"
 expect 1 "$work/now" \
-    "  dpkg $arch: 0.1-planted -> $(version_of dpkg) (zentrova-1.0.0-linux-x86_64.tar.gz, zentrova-1.0.0-web.zip)" \
-    "  zlib1g arm64: 1:1.2.13.dfsg-1 -> absent (zentrova-1.0.0-web.zip)"
+    "  dpkg $arch: 0.1-planted -> $(version_of dpkg) (zentrova-1.0.0-linux-arm64.tar.gz)" \
+    "  libsdl2-2.0-0 arm64: 2.26.5+dfsg-1 -> 2.26.5+dfsg-2 (zentrova-1.0.0-linux-arm64.tar.gz)"
+grep -q "^buildinfo: no armel sysroot yet" "$work/now.full" || fail "armel's sysroot not said to be missing"
 
 printf 'Artefact: a.zip\nPackages:\n bash 5.2\n' >"$work/broken.buildinfo"
 compare broken compare "$work/old.buildinfo" "$work/broken.buildinfo"
@@ -74,4 +97,4 @@ compare broken compare "$work/old.buildinfo" "$work/broken.buildinfo"
     fail "a broken record: $(cat "$work/broken")"
 grep -qF "broken.buildinfo:3: not 'PACKAGE ARCHITECTURE VERSION'" "$work/broken" ||
     fail "the broken line not named: $(cat "$work/broken")"
-echo "the same record, five differences and a planted one on this machine named; a broken line refused"
+echo "the same record; five differences named; against this machine and a sysroot, the planted and moved ones; a broken line refused"
