@@ -63,6 +63,7 @@ class Packages:
 
     def __init__(self):
         self.sysroots = {}
+        self.host = None
 
     def sysroot(self, path):
         for prefix in glob.glob(os.path.join(BUILD, "*-sysroot")):
@@ -96,14 +97,22 @@ class Packages:
                 elif not name.startswith(ROOT + "/"):
                     host.update({name, usr_merged(name)})
         names = set()
-        if host:
-            output = run(["dpkg-query", "--search", "--", *sorted(host)], check=False)
-            for line in output.splitlines():
-                if line.startswith("diversion "):
-                    continue
-                owners, _, _ = line.partition(": ")
-                names.update(owner.strip() for owner in owners.split(","))
+        for name in host:
+            names.update(self.host_files().get(name, ()))
         return found | self.host_versions(names)
+
+    def host_files(self):
+        """{path: packages} from dpkg's own lists of the files of each package, read once:
+        dpkg-query --search matches every path against every file and takes minutes for the
+        few thousand paths of a release."""
+        if self.host is None:
+            self.host = {}
+            for listing in glob.glob("/var/lib/dpkg/info/*.list"):
+                package = os.path.basename(listing)[: -len(".list")]
+                with open(listing, errors="surrogateescape") as paths:
+                    for path in paths:
+                        self.host.setdefault(path.rstrip("\n"), []).append(package)
+        return self.host
 
     def host_versions(self, names):
         if not names:
