@@ -165,8 +165,8 @@ def link_inputs(tree, stem):
             words[at] = os.path.join(scratch, "program")
             traced = run([*words, "-Wl,--trace"], cwd=directory)
         paths = [words[0]]
-        for line in traced.splitlines():
-            line = re.sub(r"\(.*\)$", "", line.strip())
+        # An archive is traced once for each member taken from it.
+        for line in dict.fromkeys(re.sub(r"\(.*\)$", "", line.strip()) for line in traced.splitlines()):
             path = os.path.normpath(os.path.join(directory, line))
             if not os.path.isfile(path):
                 continue
@@ -203,7 +203,8 @@ def shutil_which(program):
 
 def shared_libraries(program, sysroot="/"):
     """A program and every shared library it loads (lddtree, as the archives are packed)."""
-    listed = run(["/usr/bin/python3", shutil_which("lddtree"), "--root", sysroot, "--no-auto-root", "--list", program])
+    lddtree = ["/usr/bin/python3", shutil_which("lddtree")]
+    listed = run([*lddtree, "--root", sysroot, "--no-auto-root", "--list", program])
     return listed.split()
 
 
@@ -303,21 +304,29 @@ def record(dist, deb_buildinfo=None):
     archives = {}
     for arch in run([os.path.join(ROOT, "scripts/arch_info.sh")]).split():
         archives[arch] = arch_info(arch)
+    def arch_of(name, form):
+        return next((a for a, f in archives.items() if name == form.format(f["archive_name"])), None)
+
     artefacts = {}
     for name in sorted(os.listdir(dist)):
         path = os.path.join(dist, name)
-        if name.endswith(".tar.gz"):
-            arch = next(a for a, f in archives.items() if name == f"zentrova-{version}-linux-{f['archive_name']}.tar.gz")
-            artefacts[name] = recorder.linux_archive(arch, path)
-        elif name.endswith(".zip") and not name.endswith("-web.zip"):
-            arch = next(a for a, f in archives.items() if name == f"zentrova-{version}-{f['archive_name']}.zip")
-            artefacts[name] = recorder.console_zip(arch)
-        elif name.endswith((".html", "-web.zip")):
+        linux = arch_of(name, f"zentrova-{version}-linux-{{}}.tar.gz")
+        console = arch_of(name, f"zentrova-{version}-{{}}.zip")
+        if name == "SHA256SUMS" or name.endswith(".buildinfo"):
+            continue
+        if linux:
+            artefacts[name] = recorder.linux_archive(linux, path)
+        elif console and archives[console]["bare"] == "1":
+            artefacts[name] = recorder.console_zip(console)
+        elif name in (f"zentrova-{version}.html", f"zentrova-{version}-web.zip"):
             artefacts[name] = recorder.web()
         elif name.endswith(".mp4"):
             artefacts[name] = recorder.video()
         elif name.endswith(".deb") and deb_buildinfo:
             artefacts[name] = deb_packages(deb_buildinfo)
+        else:
+            print(f"buildinfo: warning: nothing here says what {name} is built from", file=sys.stderr)
+            artefacts[name] = None
     lines = [
         "Format: 1.0",
         "Source: zentrova",
@@ -327,6 +336,9 @@ def record(dist, deb_buildinfo=None):
         *(f" {compiler}" for compiler in sorted(recorder.compilers)),
     ]
     for name, packages in artefacts.items():
+        if packages is None:
+            lines += ["", f"Artefact: {name}", "Packages: unknown (no rule in scripts/buildinfo.py)"]
+            continue
         lines += ["", f"Artefact: {name}", "Packages:"]
         lines += [f" {p} {a} {v}" for p, a, v in sorted(packages)]
     return "\n".join(lines) + "\n"
