@@ -290,12 +290,15 @@ def deb_packages(buildinfo):
     """The Installed-Build-Depends of dpkg-buildpackage's .buildinfo, with their architectures."""
     with open(buildinfo) as text:
         field = re.search(r"^Installed-Build-Depends:\n((?: .*\n)+)", text.read(), re.M).group(1)
-    found = set()
-    for name, version in re.findall(r"^ ([^ ]+) \(= ([^)]+)\)", field, re.M):
-        name, _, arch = name.partition(":")
-        arch = arch or run(["dpkg-query", "--show", "--showformat", "${Architecture}", name]).strip()
-        found.add((name, arch, version))
-    return found
+    listed = re.findall(r"^ ([^ :]+)(?::([^ ]+))? \(= ([^)]+)\)", field, re.M)
+    form = "${Package} ${Architecture}\n"
+    names = sorted({name for name, _, _ in listed})
+    output = run(["dpkg-query", "--show", "--showformat", form, *names], check=False)
+    arches = {}
+    for line in output.splitlines():
+        name, arch = line.split()
+        arches.setdefault(name, arch)
+    return {(name, arch or arches.get(name, "unknown"), version) for name, arch, version in listed}
 
 
 def record(dist, deb_buildinfo=None):
