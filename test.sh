@@ -6,7 +6,8 @@
 # run its programs under qemu-user and compare them with the native ones), the PortMaster zip and
 # its architectures' trees for those labelled portmaster, the web page for those labelled web
 # (headless Chromium), a plain demo for the valgrind run, the fuzz targets (clang's
-# libFuzzer) for those labelled fuzz.
+# libFuzzer) for those labelled fuzz. The Debian packages the selected tests need are installed
+# before ctest starts, so that no test runs the package manager beside another.
 # Arguments go to ctest, e.g. -L unit.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -16,6 +17,11 @@ cmake --preset sanitized >/dev/null
 cmake --build --preset sanitized -j"$jobs"
 # The tests ctest would run with these arguments, as JSON, to see what they need.
 selected=$(ctest --preset sanitized --show-only=json-v1 "$@")
+# The package lists they require (fixtures packages_NAME: tests/CMakeLists.txt), installed now,
+# one after another, rather than by tests running side by side.
+for fixture in $(grep -o '"packages_[a-z0-9]*"' <<<"$selected" | tr -d '"' | sort -u); do
+    ./scripts/setup.sh "scripts/${fixture/_/-}.txt"
+done
 for arch in $(scripts/arch_info.sh --cross); do
     if grep -q "\"$arch\"" <<<"$selected"; then
         ./scripts/arch_build.sh "$arch"

@@ -2,7 +2,7 @@
 # Makes every download of the demo in dist/, and SHA256SUMS over them.
 usage() {
     cat <<'EOF'
-Usage: scripts/release.sh [--check]
+Usage: scripts/release.sh [--check] [--compare OLD.buildinfo]
 Makes dist/ with every download of the demo, for the version in CMakeLists.txt
 (scripts/version.sh):
   zentrova-VERSION-linux-NAME.tar.gz     the desktop demo for each Linux machine of
@@ -15,24 +15,34 @@ Makes dist/ with every download of the demo, for the version in CMakeLists.txt
   zentrova-VERSION-web.zip               the web page for a server (build/web/)
   zentrova-VERSION-1440p60.mp4           the whole demo as a video, 1920x1440 at 60 fps
   zentrova_VERSION-1_amd64.deb           the Debian package (scripts/deb_build.sh)
+  zentrova-VERSION.buildinfo             every Debian package (name, architecture, version) whose
+                                         files went into each file, and the compilers
+                                         (scripts/buildinfo.py)
   SHA256SUMS
 Every file is the same to the byte wherever and whenever it is made from the same commit; its
 times are the last commit's (scripts/source_date_epoch.sh: SOURCE_DATE_EPOCH if set).
   --check    then makes dist/ again from a clone in another folder, later, with another umask
              and time zone, and fails unless SHA256SUMS is the same; for each file that
              differs, diffoscope shows how
+  --compare OLD.buildinfo
+             first names the packages of that record that this machine has at other
+             versions now, then after the build every package and compiler that differs
+             from it, and fails if any does
 EOF
 }
 set -euo pipefail
 export LC_ALL=C
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-check=false
-case $# in
-0) ;;
-1)
+check=false old_record=""
+while (($#)); do
     case $1 in
     --check) check=true ;;
+    --compare)
+        [[ $# -ge 2 && -f "$2" ]] || { echo "release.sh: --compare needs a record: ${2:-none given}" >&2; exit 2; }
+        old_record=$(realpath "$2")
+        shift
+        ;;
     --help)
         usage
         exit 0
@@ -42,12 +52,8 @@ case $# in
         exit 2
         ;;
     esac
-    ;;
-*)
-    usage >&2
-    exit 2
-    ;;
-esac
+    shift
+done
 
 version=$(scripts/version.sh)
 if [[ -n "$(git status --porcelain)" ]]; then
@@ -74,6 +80,10 @@ trap 'exit 129' HUP
 
 ./scripts/setup.sh >/dev/null
 ./scripts/setup.sh scripts/packages-release.txt >/dev/null
+if [[ -n "$old_record" ]]; then
+    echo "release.sh: what moved since $old_record, before the build:" >&2
+    scripts/buildinfo.py check "$old_record" >&2 || true
+fi
 started=$SECONDS
 step() {
     local began=$SECONDS
@@ -117,7 +127,11 @@ debian_package() {
     [[ -f "${packages[0]}" && ${#packages[@]} -eq 1 ]] ||
         { echo "release.sh: deb_build.sh made no one zentrova_$version package" >&2; exit 1; }
     mv "${packages[0]}" "$stage/"
-    rm -rf "$deb_dir"
+}
+
+# What each file was built from; the package's from its build's own .buildinfo.
+record() {
+    scripts/buildinfo.py record "$stage" "$deb_dir"/zentrova_*.buildinfo >"$stage/zentrova-$version.buildinfo"
 }
 
 step bundles
@@ -125,6 +139,7 @@ step portmaster
 step web
 step video
 step debian_package
+step record
 (cd "$stage" && files=(*) && sha256sum -- "${files[@]}" >SHA256SUMS)
 rm -rf dist
 mv "$stage" dist
@@ -132,6 +147,9 @@ chmod u=rwx,go=rx dist
 echo "release.sh: dist/ made in $((SECONDS - started)) s:" >&2
 (cd dist && ls -l --time-style=+ -- *) >&2
 
+if [[ -n "$old_record" ]]; then
+    scripts/buildinfo.py compare "$old_record" "dist/zentrova-$version.buildinfo" || exit 1
+fi
 if ! $check; then
     exit 0
 fi

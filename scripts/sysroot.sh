@@ -27,7 +27,7 @@ wanted=(libc6-dev libstdc++-12-dev libsdl1.2-compat-shim "${listed[@]}")
 
 stamp="$sysroot/.zentrova-sysroot"
 if [[ -f "$stamp" && "$(cat "$stamp")" == "${wanted[*]}" && -d "$libc_only/lib" &&
-    -s "$sysroot/.zentrova-files" ]]; then
+    -s "$sysroot/.zentrova-files" && -s "$sysroot/.zentrova-packages" ]]; then
     exit 0
 fi
 
@@ -38,7 +38,9 @@ trap 'rm -rf "$partial" "$libc_only.partial"' EXIT
 # The hooks run once the packages are unpacked, before mmdebstrap clears apt's cache: the C
 # library's own package, unpacked alone, is the second root; and as the extract variant keeps no
 # dpkg database, .zentrova-files says which package brought each file ("PACKAGE: /PATH" lines,
-# as dpkg-query --search writes them), for the release archives' copyright files.
+# as dpkg-query --search writes them), for the release archives' copyright files, and
+# .zentrova-packages the version of each ("PACKAGE ARCHITECTURE VERSION" lines), for the record of
+# what the release was built from (scripts/buildinfo.sh).
 echo "Making the $arch sysroot from Debian's archive" >&2
 ZENTROVA_LIBC_ROOT="$libc_only.partial" mmdebstrap --quiet --variant=extract \
     --architectures="$arch" --include="$(IFS=,; echo "${wanted[*]}")" \
@@ -47,6 +49,9 @@ ZENTROVA_LIBC_ROOT="$libc_only.partial" mmdebstrap --quiet --variant=extract \
         package=$(dpkg-deb --field "$deb" Package)
         dpkg-deb --fsys-tarfile "$deb" | tar --list | sed -n "s|^\./\(.*[^/]\)\$|$package: /\1|p"
     done >"$1/.zentrova-files"' \
+    --extract-hook='for deb in "$1"/var/cache/apt/archives/*.deb; do
+        dpkg-deb --show --showformat="\${Package} \${Architecture} \${Version}\n" "$deb"
+    done | sort >"$1/.zentrova-packages"' \
     bookworm "$partial"
 
 # /lib/ld-linux.so.3 -> /lib/arm-linux-gnueabi/ld-linux.so.3 becomes arm-linux-gnueabi/...
