@@ -2,10 +2,10 @@
 # Builds SDL 2 from Debian's source package, unchanged, for the fuzz targets (scripts/fuzz_build.sh)
 # with their instrumentation (libFuzzer's coverage and AddressSanitizer), once: the result is kept
 # in build/fuzz-sdl2/install and reused until this script changes. Prints the install prefix.
-# It decodes the pictures: the demo's SDL 1.2 calls go to sdl12-compat, which loads SDL 2 by its
-# soname at run time and hands SDL_LoadBMP_RW to it. The fuzz tree links the picture target to
-# this build so that the name resolves to it (the system's sdl12-compat is kept: it only passes
-# the stream and the surface across).
+# It decodes the pictures: the demo's SDL 1.2 calls go to sdl12-compat, which opens SDL 2 by its
+# soname at run time and hands SDL_LoadBMP_RW and the copies between surfaces to it. The picture
+# target's run path names this build, so sdl12-compat opens it (the system's sdl12-compat is
+# kept: it only passes the calls, the stream and the surfaces across).
 # Shared, as sdl12-compat needs it; no video, audio or input backend beyond the dummy ones.
 set -euo pipefail
 script=$(realpath "$0")
