@@ -265,6 +265,16 @@ class Recorder:
         found |= self.native_program("zentrova-picturegen")
         return found | self.tools(f"{facts['gnu_type']}-strip", "python3")
 
+    def portmaster_zip(self):
+        """The port's program for each of its architectures, built by clang against Debian 11's
+        roots; its screenshot drawn by this machine's capture tool."""
+        found = set()
+        for arch in run([os.path.join(ROOT, "scripts/portmaster_arch.sh")]).split():
+            tree = os.path.join(BUILD, f"portmaster-{arch}")
+            found |= self.tree_program(tree, "zentrova") | mikmod_source(f"portmaster-{arch}")
+        found |= self.native_program("zentrova-capture")
+        return found | self.tools("llvm-strip-14", "convert", "python3")
+
     def native_program(self, name):
         tree = os.path.join(BUILD, "release")
         return self.tree_program(tree, name) | self.packages.of_paths(
@@ -321,6 +331,8 @@ def record(dist, deb_buildinfo=None):
             artefacts[name] = recorder.linux_archive(linux, path)
         elif console and archives[console]["bare"] == "1":
             artefacts[name] = recorder.console_zip(console)
+        elif name == f"zentrova-{version}-portmaster.zip":
+            artefacts[name] = recorder.portmaster_zip()
         elif name in (f"zentrova-{version}.html", f"zentrova-{version}-web.zip"):
             artefacts[name] = recorder.web()
         elif name.endswith(".mp4"):
@@ -402,7 +414,8 @@ def current(old):
         with open(records) as listing:
             for line in listing:
                 name, arch, version = line.split()
-                in_sysroots[(name, arch)] = version
+                # One architecture can have two roots (the port's Debian 11 beside Debian 12's).
+                in_sysroots.setdefault((name, arch), set()).add(version)
     now, unmade = {}, set()
     for artefact, entries in old.items():
         now[artefact] = {}
@@ -410,7 +423,8 @@ def current(old):
             if name == "compiler" or arch == "source":
                 now[artefact][(name, arch)] = version
             elif (name, arch) in in_sysroots:
-                now[artefact][(name, arch)] = in_sysroots[(name, arch)]
+                versions = in_sysroots[(name, arch)]
+                now[artefact][(name, arch)] = version if version in versions else min(versions)
             elif arch not in (HOST_ARCH, "all") and not os.path.isdir(os.path.join(BUILD, f"{arch}-sysroot")):
                 # Its sysroot is made during the build, from the archive as it is then.
                 now[artefact][(name, arch)] = version

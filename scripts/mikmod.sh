@@ -37,7 +37,7 @@ stamp=$(cat "$script" ${toolchain:+"$toolchain"} | sha256sum | cut -d" " -f1)
 if [[ ! -f "$prefix/lib/libmikmod.a" || $(cat "$root/stamp" 2>/dev/null) != "$stamp" ]]; then
     echo "Building libmikmod for $target (once)" >&2
     rm -rf "$root/build"
-    scripts/mikmod_source.sh "$root"
+    scripts/debian_source.sh libmikmod "$root"
     options=(-S "$root/source" -B "$root/build"
         -DENABLE_SHARED=0 -DENABLE_STATIC=1 -DENABLE_THREADS=0 -DENABLE_DL=0 -DENABLE_SIMD=0
         -DCMAKE_INSTALL_PREFIX="$prefix")

@@ -45,17 +45,21 @@ make_root() {
     (($#)) && shift
     alone=("$@")
     local stamp="$folder/.zentrova-root"
-    if [[ -f "$stamp" && "$(cat "$stamp")" == "$suite ${packages[*]} -- ${alone[*]}" ]]; then
+    if [[ -f "$stamp" && "$(cat "$stamp")" == "$suite ${packages[*]} -- ${alone[*]}" &&
+        -s "$folder/.zentrova-packages" ]]; then
         return 0
     fi
     rm -rf "$folder.partial"
     echo "Making $folder from Debian's $suite" >&2
-    ZENTROVA_ALONE="${alone[*]}" mmdebstrap --quiet --variant=extract --architectures="$arch" \
-        --include="$(IFS=,; echo "${packages[*]}")" \
+    # What each package brought, with its version (scripts/root_records.sh), for the release's
+    # record of what the port was built from.
+    ZENTROVA_ALONE="${alone[*]}" ZENTROVA_SCRIPTS="$root/scripts" mmdebstrap --quiet \
+        --variant=extract --architectures="$arch" --include="$(IFS=,; echo "${packages[*]}")" \
         --extract-hook='cd "$1/var/cache/apt/archives" && for package in $ZENTROVA_ALONE; do
             APT_CONFIG="$MMDEBSTRAP_APT_CONFIG" apt-get download -q -o APT::Sandbox::User=root "$package" &&
                 dpkg -x "$package"_*.deb "$1" || exit 1
         done' \
+        --extract-hook='"$ZENTROVA_SCRIPTS"/root_records.sh "$1"' \
         "$suite" "$folder.partial" "deb $mirror $suite main"
     relative_links "$folder.partial"
     echo "$suite ${packages[*]} -- ${alone[*]}" >"$folder.partial/.zentrova-root"

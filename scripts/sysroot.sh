@@ -36,22 +36,13 @@ rm -rf "$partial" "$libc_only.partial"
 mkdir -p "$libc_only.partial"
 trap 'rm -rf "$partial" "$libc_only.partial"' EXIT
 # The hooks run once the packages are unpacked, before mmdebstrap clears apt's cache: the C
-# library's own package, unpacked alone, is the second root; and as the extract variant keeps no
-# dpkg database, .zentrova-files says which package brought each file ("PACKAGE: /PATH" lines,
-# as dpkg-query --search writes them), for the release archives' copyright files, and
-# .zentrova-packages the version of each ("PACKAGE ARCHITECTURE VERSION" lines), for the record of
-# what the release was built from (scripts/buildinfo.sh).
+# library's own package, unpacked alone, is the second root; and what each package brought, with
+# its version (scripts/root_records.sh), for the archives' copyright files and the release's record.
 echo "Making the $arch sysroot from Debian's archive" >&2
-ZENTROVA_LIBC_ROOT="$libc_only.partial" mmdebstrap --quiet --variant=extract \
-    --architectures="$arch" --include="$(IFS=,; echo "${wanted[*]}")" \
+ZENTROVA_LIBC_ROOT="$libc_only.partial" ZENTROVA_SCRIPTS="$root/scripts" mmdebstrap --quiet \
+    --variant=extract --architectures="$arch" --include="$(IFS=,; echo "${wanted[*]}")" \
     --extract-hook='dpkg -x "$1"/var/cache/apt/archives/libc6_*.deb "$ZENTROVA_LIBC_ROOT"' \
-    --extract-hook='for deb in "$1"/var/cache/apt/archives/*.deb; do
-        package=$(dpkg-deb --field "$deb" Package)
-        dpkg-deb --fsys-tarfile "$deb" | tar --list | sed -n "s|^\./\(.*[^/]\)\$|$package: /\1|p"
-    done >"$1/.zentrova-files"' \
-    --extract-hook='for deb in "$1"/var/cache/apt/archives/*.deb; do
-        dpkg-deb --show --showformat="\${Package} \${Architecture} \${Version}\n" "$deb"
-    done | sort >"$1/.zentrova-packages"' \
+    --extract-hook='"$ZENTROVA_SCRIPTS"/root_records.sh "$1"' \
     bookworm "$partial"
 
 # /lib/ld-linux.so.3 -> /lib/arm-linux-gnueabi/ld-linux.so.3 becomes arm-linux-gnueabi/...
