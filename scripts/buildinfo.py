@@ -267,13 +267,13 @@ class Recorder:
 
     def portmaster_zip(self):
         """The port's program for each of its architectures, built by clang against Debian 11's
-        roots; its screenshot drawn by this machine's capture tool."""
+        roots and linked by lld; its screenshot drawn by this machine's capture tool."""
         found = set()
         for arch in run([os.path.join(ROOT, "scripts/portmaster_arch.sh")]).split():
             tree = os.path.join(BUILD, f"portmaster-{arch}")
             found |= self.tree_program(tree, "zentrova") | mikmod_source(f"portmaster-{arch}")
         found |= self.native_program("zentrova-capture")
-        return found | self.tools("llvm-strip-14", "convert", "python3")
+        return found | self.tools("ld.lld", "llvm-strip-14", "convert", "python3")
 
     def native_program(self, name):
         tree = os.path.join(BUILD, "release")
