@@ -37,6 +37,9 @@ mkdir -p "$roms/ports" "$work/xdg/PortMaster" "$work/pm"
 unzip -q "$zip" -d "$roms/ports" || fail "cannot unpack $zip"
 printf '#!/bin/sh\necho "$*" >"%s"\n' "$work/pm/gptokeyb.args" >"$work/pm/gptokeyb"
 chmod +x "$work/pm/gptokeyb"
+# The dynamic loader splits LD_PRELOAD at spaces: the shim is preloaded from the test's own
+# folder, whatever folder the project is in.
+cp "$shim" "$work/pm/shim.so"
 cat >"$work/xdg/PortMaster/control.txt" <<CONTROL
 # The test's stand-in for PortMaster's control file.
 ESUDO=""
@@ -49,7 +52,7 @@ pm_platform_helper() { echo "\$*" >"$work/pm/platform_helper"; }
 pm_finish() { echo finished >"$work/pm/finished"; }
 # The device runs its program itself; here qemu-user runs it in the device's root.
 ./zentrova.$pm_device_arch() {
-    $pm_qemu -L "$device_root" -E LD_PRELOAD="$shim" ./zentrova.$pm_device_arch "\$@"
+    $pm_qemu -L "$device_root" -E LD_PRELOAD="$work/pm/shim.so" ./zentrova.$pm_device_arch "\$@"
     echo \$? >"$work/pm/status"
 }
 CONTROL
