@@ -403,7 +403,7 @@ def current(old):
             for line in listing:
                 name, arch, version = line.split()
                 in_sysroots[(name, arch)] = version
-    now, unmade = {}, set()
+    now, unmade, on_host = {}, set(), {}
     for artefact, entries in old.items():
         now[artefact] = {}
         for (name, arch), version in entries.items():
@@ -416,8 +416,11 @@ def current(old):
                 now[artefact][(name, arch)] = version
                 unmade.add(arch)
             else:
-                for _, _, installed in packages.host_versions({f"{name}:{arch}"}):
-                    now[artefact][(name, arch)] = installed
+                on_host.setdefault((name, arch), []).append(artefact)
+    # This machine's, in one query.
+    for name, arch, installed in packages.host_versions({f"{n}:{a}" for n, a in on_host}):
+        for artefact in on_host.get((name, arch), []):
+            now[artefact][(name, arch)] = installed
     for arch in sorted(unmade):
         print(f"buildinfo: no {arch} sysroot yet: its packages are compared once it is made")
     return now
