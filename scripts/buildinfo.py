@@ -190,20 +190,16 @@ def link_inputs(tree, stem):
 
 def compiler_parts(driver):
     """The programs a GCC driver runs: the compiler proper, the assembler and the linker."""
-    parts = [shutil_which(driver)]
+    parts = [shutil.which(driver)]
     for program in ("cc1plus", "cc1", "as", "ld"):
         part = run([driver, f"-print-prog-name={program}"]).strip()
-        parts.append(part if os.path.isabs(part) else shutil_which(part))
+        parts.append(part if os.path.isabs(part) else shutil.which(part))
     return [part for part in parts if part]
-
-
-def shutil_which(program):
-    return shutil.which(program)
 
 
 def shared_libraries(program, sysroot="/"):
     """A program and every shared library it loads (lddtree, as the archives are packed)."""
-    lddtree = ["/usr/bin/python3", shutil_which("lddtree")]
+    lddtree = ["/usr/bin/python3", shutil.which("lddtree")]
     listed = run([*lddtree, "--root", sysroot, "--no-auto-root", "--list", program])
     return listed.split()
 
@@ -236,7 +232,7 @@ class Recorder:
         its own, say) is named with its version among the compilers."""
         found = set()
         for program in programs:
-            path = shutil_which(program)
+            path = shutil.which(program)
             packages = self.packages.of_paths([path])
             if not packages:
                 version = run([path, "--version"], check=False).strip().splitlines()[:1]
@@ -282,17 +278,17 @@ class Recorder:
         )
 
     def web(self):
-        emcc = shutil_which("emcc")
+        emcc = shutil.which("emcc")
         self.compilers.add(compiler_version(emcc))
         llvm = run(["em-config", "LLVM_ROOT"]).strip()
         binaryen = run(["em-config", "BINARYEN_ROOT"]).strip()
-        node = re.findall(r"'([^']+)'", run(["em-config", "NODE_JS"])) or [shutil_which("node")]
+        node = re.findall(r"'([^']+)'", run(["em-config", "NODE_JS"])) or [shutil.which("node")]
         programs = [emcc, f"{llvm}/clang", f"{llvm}/wasm-ld", f"{binaryen}/bin/wasm-opt", node[0]]
         return self.packages.of_paths(programs) | self.tools("python3") | mikmod_source("web")
 
     def video(self):
         return self.native_program("zentrova-capture") | self.packages.of_paths(
-            shared_libraries(shutil_which("ffmpeg"))
+            shared_libraries(shutil.which("ffmpeg"))
         )
 
 
@@ -416,7 +412,7 @@ def current(old):
                 name, arch, version = line.split()
                 # One architecture can have two roots (the port's Debian 11 beside Debian 12's).
                 in_sysroots.setdefault((name, arch), set()).add(version)
-    now, unmade = {}, set()
+    now, unmade, on_host = {}, set(), {}
     for artefact, entries in old.items():
         now[artefact] = {}
         for (name, arch), version in entries.items():
@@ -430,8 +426,11 @@ def current(old):
                 now[artefact][(name, arch)] = version
                 unmade.add(arch)
             else:
-                for _, _, installed in packages.host_versions({f"{name}:{arch}"}):
-                    now[artefact][(name, arch)] = installed
+                on_host.setdefault((name, arch), []).append(artefact)
+    # This machine's, in one query.
+    for name, arch, installed in packages.host_versions({f"{n}:{a}" for n, a in on_host}):
+        for artefact in on_host.get((name, arch), []):
+            now[artefact][(name, arch)] = installed
     for arch in sorted(unmade):
         print(f"buildinfo: no {arch} sysroot yet: its packages are compared once it is made")
     return now
