@@ -17,6 +17,7 @@
 #include "base/noise_generator.h"
 #include "base/picture_catalogue.h"
 #include "base/screen_format.h"
+#include "base/standard_output.h"
 #include "base/timeline.h"
 #include "shell/layer_table.h"
 #include "tools/capture/capture_summary.h"
@@ -41,34 +42,24 @@ int fail(std::string message) {
 
 // False with the system's reason when the table could not all be written (a full disk, a
 // closed standard output).
-bool print_table(const BlockDelayTable& delays, std::string& error) {
+void print_table(const BlockDelayTable& delays) {
     for (int row = 0; row < kBlockRows; ++row) {
         for (int column = 0; column < kBlockColumns; ++column) {
             std::printf(column == 0 ? "%d" : " %d", delays[row * kBlockColumns + column]);
         }
         std::printf("\n");
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        error = std::string("cannot write the table: ") + std::strerror(errno);
-        return false;
-    }
-    return true;
 }
 
 // The timeline as the measuring scripts read it: "screen W H", "music_start MS", "demo_end MS",
 // then "layer START END NAME" for each row of the layer table, in drawing order.
-bool print_timeline(std::string& error) {
+void print_timeline() {
     std::printf("screen %d %d\nmusic_start %d\ndemo_end %d\n", kScreenWidth, kScreenHeight,
                 timeline::kMusicStart, timeline::kDemoEnd);
     for (const LayerRow& layer : kLayerTable) {
         std::printf("layer %d %d %.*s\n", layer.window.start, layer.window.end,
                     static_cast<int>(layer.name.size()), layer.name.data());
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        error = std::string("cannot write the timeline: ") + std::strerror(errno);
-        return false;
-    }
-    return true;
 }
 
 std::string frame_name(std::int32_t demo_time) {
@@ -289,12 +280,12 @@ int run_capture(const CaptureOptions& options) {
         // The table is the generator's first draws, as the demo's start-up makes it; it needs
         // no picture, so none is looked for.
         NoiseGenerator noise;
-        std::string error;
-        return print_table(fill_block_delay_table(noise), error) ? 0 : fail(error);
+        print_table(fill_block_delay_table(noise));
+        return finish_standard_output("zentrova-capture", "the table");
     }
     if (options.print_timeline) {
-        std::string error;
-        return print_timeline(error) ? 0 : fail(error);
+        print_timeline();
+        return finish_standard_output("zentrova-capture", "the timeline");
     }
     const auto started = std::chrono::steady_clock::now();
     install_interrupt_cleanup();
